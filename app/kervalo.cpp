@@ -1,0 +1,66 @@
+// Headless runner: builds the first scene and steps the game at 1/60 s.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "content/content.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/world.hpp"
+
+namespace {
+
+// Every table the start-up reads must be a readable file; returns the first problem.
+std::string check_data_folder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return "data folder " + dir.string() + " does not exist";
+  for (int slot : content::slots_read_at_start) {
+    std::filesystem::path p = dir / content::table_files[static_cast<std::size_t>(slot)];
+    std::ifstream in(p);
+    if (!in) return "data folder " + dir.string() + " has no readable table " + p.filename().string();
+  }
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"kervalo: plays the game headless"};
+  unsigned seed = 1;
+  std::string data_dir = KERVALO_DEFAULT_DATA_DIR;
+  std::string save_dir;
+  double max_seconds = 10.0;
+  app.add_option("--seed", seed, "seed of the global random generator");
+  app.add_option("--data", data_dir, "folder holding the design tables");
+  app.add_option("--save-dir", save_dir, "persistent data folder (saves)");
+  app.add_option("--max-seconds", max_seconds, "game seconds to run")->check(CLI::NonNegativeNumber);
+  CLI11_PARSE(app, argc, argv);
+
+  if (std::string problem = check_data_folder(data_dir); !problem.empty()) {
+    std::fprintf(stderr, "error: %s\n", problem.c_str());
+    return 2;
+  }
+
+  engine::set_global_random(std::make_unique<engine::seeded_rng>(seed));
+  engine::world w;
+  w.assets().set_data_dir(data_dir);
+  if (!save_dir.empty()) w.assets().set_persistent_data_path(save_dir);
+  content::register_scenes(w);
+  w.build_scene(content::zhujiemian_scene);
+
+  constexpr float dt = 1.0f / 60.0f;
+  // a game paused by a modal screen stops game time; real time bounds the run too
+  const double real_cap = max_seconds * 4.0 + 60.0;
+  while (w.time_precise() < max_seconds - 1e-9 && !w.quit_requested()) {
+    if (w.realtime_precise() >= real_cap) {
+      engine::log_info("stopped after " + std::to_string(static_cast<int>(real_cap)) + " s of real time");
+      break;
+    }
+    w.step(dt);
+  }
+  engine::log_info("ran " + std::to_string(w.frame_count()) + " frames");
+  return 0;
+}

@@ -1,0 +1,76 @@
+#include "content/content.hpp"
+
+#include "core/jingtougenzong.hpp"
+#include "engine/audio.hpp"
+#include "engine/camera.hpp"
+#include "interface/input_shuxing.hpp"
+#include "interface/jiemian_kongzhi.hpp"
+#include "platform/steam_jiaoben.hpp"
+#include "runs/xunlu.hpp"
+
+namespace content {
+
+const std::array<const char*, 16> table_files = {
+    "tables/00_guai_shuxing.tsv",  "tables/01_donghua.tsv",     "tables/02_jianzhu.tsv",
+    "tables/03_guanka.tsv",        "tables/04_wenben.tsv",      "tables/05_jineng.tsv",
+    "tables/06_taozhuang.tsv",     "tables/07_fanyi_1.tsv",     "tables/08_guaipaixu_1.tsv",
+    "tables/09_guaipaixu_2.tsv",   "tables/10_guaipaixu_3.tsv", "tables/11_guaipaixu_4.tsv",
+    "tables/12_fanyi_2.tsv",       "tables/13_fanyi_3.tsv",     "tables/14_fanyi_4.tsv",
+    "tables/15_fanyi_5.tsv"};
+
+const std::array<int, 11> slots_read_at_start = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11};
+
+namespace {
+
+// Templates live as long as the world; they are made once.
+void make_templates(engine::world& w, jingtougenzong& m) {
+  auto& empty = w.create_template("kong_game");
+  m.kong_game = &empty;
+  // screen set-up dressing for the three aspect classes
+  for (const char* n : {"pingmu_16x9", "pingmu_4x3", "pingmu_19x9"}) m.lizi_mofa.push_back(&w.create_template(n));
+}
+
+void build_persistent_objects(engine::world& w) {
+  // the manager first: its awake runs the screen set-up with its lists in place
+  auto& mgr_obj = w.create_object("jingtougenzong");
+  mgr_obj.set_active(false);
+  auto& m = mgr_obj.add_component<jingtougenzong>();
+  for (std::size_t i = 0; i < table_files.size(); ++i) m.donghua_peibiao[i] = engine::text_asset::file(table_files[i]);
+  make_templates(w, m);
+  m.shouji_pc = 1;
+  mgr_obj.add_component<engine::camera>();
+  mgr_obj.add_component<engine::audio_source>();
+  mgr_obj.add_component<engine::post_process_volume>();
+  auto& music = w.create_object("yinyue", &mgr_obj);
+  auto& music_src = music.add_component<engine::audio_source>();
+  music_src.loop = true;
+  m.AudioSource_1 = &music_src;
+  auto& second = w.create_object("fucam", &mgr_obj);
+  m.fucam = &second.add_component<engine::camera>();
+  mgr_obj.set_active(true);
+
+  auto& nav = w.create_object("xunlu");
+  auto& nav_c = nav.add_component<xunlu>();
+  auto& cam = w.create_object("cine", &nav);
+  nav_c.cine = &cam.add_component<engine::follow_camera>();
+  cam.add_component<engine::impulse_source>();
+  auto& cam2 = w.create_object("cine_fu", &nav);
+  nav_c.cine_fu = &cam2.add_component<engine::follow_camera>();
+  nav_c.cine_fu->priority = 5;
+
+  w.create_object("jiemian_kongzhi").add_component<jiemian_kongzhi>();
+  w.create_object("input_shuxing").add_component<input_shuxing>();
+  w.create_object("steam_jiaoben").add_component<steam_jiaoben>();
+}
+
+void build_main_menu(engine::world& w) {
+  if (!jingtougenzong::jing) build_persistent_objects(w);
+  auto& confiner = w.create_object("jingtou_quyu");
+  confiner.add_component<engine::camera_confiner>();
+}
+
+}  // namespace
+
+void register_scenes(engine::world& w) { w.register_scene(zhujiemian_scene, build_main_menu); }
+
+}  // namespace content

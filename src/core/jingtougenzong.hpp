@@ -1,0 +1,176 @@
+// The central manager: design tables, records, template lists, layers, cameras
+// and sound sources. One per game, reached through `jing`, kept across scenes.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/biao.hpp"
+#include "core/cundang.hpp"
+#include "engine/assets.hpp"
+#include "engine/audio.hpp"
+#include "engine/camera.hpp"
+#include "engine/component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/handle.hpp"
+#include "engine/random.hpp"
+
+class changjing_kaishi;
+class guaishuxing;
+class texie_shuxing;
+class wangge_lizi;
+struct taozhuang_jineng;
+
+using template_list = std::vector<engine::ref<engine::game_object>>;
+
+// Named mixer group; the audio layer gives it parameters.
+struct mixer_group {
+  std::string name;
+};
+
+class jingtougenzong : public engine::component_of<jingtougenzong> {
+public:
+  static engine::ref<jingtougenzong> jing;
+
+  jingtougenzong();
+
+  engine::ref<changjing_kaishi> changjing;
+  engine::ref<guaishuxing> player;
+
+  // --- design tables by slot, and the table fields they fill
+  static constexpr std::size_t table_slot_count = 16;
+  std::array<engine::text_asset, table_slot_count> donghua_peibiao;
+  text_table guai_shuxing_str;
+  text_table donghua_peibiao_str;
+  text_table jianzhu_peibiao_str;
+  text_table guanka_peibiao_str;
+  text_table jineng_shanghaishuxing_peibiao_str;
+  text_table taozhuang_peibiao_str;
+  text_table fanyi_peibiao_str;
+  text_table wenben_peibiao_str;  // takes part in nothing
+  text_table3 guaipaixu_peibiao_str1;
+  text_table3 guaipaixu_peibiao_str2;
+  text_table3 guaipaixu_peibiao_str3;
+  text_table3 guaipaixu_peibiao_str4;
+
+  // --- template lists (content fills them)
+  template_list guaiyuzhiti;
+  template_list npcyuzhiti;
+  template_list jianzhuyuzhiti;
+  template_list yibanyuzhiti;
+  template_list zidan_yuzhiti;
+  template_list lizi_yuzhiti;
+  template_list lizi_mofa;
+  template_list dimian_zuo;
+  template_list dimian_zhong;
+  template_list dimian_bianyuan;
+  template_list guai_ludi;
+  template_list diandeng;
+  template_list wanjia_ui;
+  std::vector<engine::vec4> yanse;
+  std::vector<std::string> avatars;
+  std::vector<engine::ref<wangge_lizi>> chuqiao_list;
+  engine::ref<engine::game_object> kong_game;
+
+  // --- cameras, effects, sound
+  engine::ref<engine::camera> zhucam;
+  engine::ref<engine::camera> fucam;
+  engine::ref<engine::camera_confiner> jingtou_quyu;
+  engine::ref<engine::impulse_source> zhendong_source;
+  engine::ref<engine::post_process_volume> vol;
+  engine::ref<texie_shuxing> texie;
+  engine::ref<engine::audio_source> AudioSource_;
+  engine::ref<engine::audio_source> AudioSource_1;
+  std::array<float, 27> shengyin__daxiao{};
+  mixer_group mix{"mix"};
+  mixer_group sfx{"sfx"};
+  mixer_group master{"master"};
+
+  // The one seeded generator of the game, seeded with 1000.
+  std::shared_ptr<engine::rng> random;
+
+  int shouji_pc = 1;
+  int jiti_num = 200;
+  int jiti_str_num = 20;
+  std::vector<int> jiti_paichu_{9, 20, 62};
+  std::vector<int> sifangxiang{1, 2, 3, 4};
+
+  // --- records
+  std::shared_ptr<::shezhi_cundang> shezhi_cundang;  // none until start-up or the editor sets one
+  std::vector<std::shared_ptr<::cundang>> guanka_cundang;  // slots may alias one record
+  std::vector<std::shared_ptr<taozhuang_jineng>> TaozhuangJinengs;
+
+  // --- layer numbers and masks
+  static constexpr int lay_int_default = 0;
+  static constexpr int lay_int_weiqiang = 6;
+  static constexpr int lay_int_fantan = 7;
+  static constexpr int lay_int_chuanyue = 8;
+  static constexpr int lay_int_plan = 9;
+  static constexpr int lay_int_play = 12;
+  static constexpr int lay_int_guai = 13;
+  static constexpr int lay_int_play_wuqi = 14;
+  static constexpr int lay_int_guai_wuqi = 15;
+  static constexpr int lay_int_xinbiao = 17;
+  static constexpr int lay_weiqiang = 1 << 6;
+  static constexpr int lay_fantan = 1 << 7;
+  static constexpr int lay_chuanyue = 1 << 8;
+  static constexpr int lay_plan = 1 << 9;
+  static constexpr int lay_zhuangshi = 1 << 11;
+  static constexpr int lay_play = 1 << 12;
+  static constexpr int lay_guai = 1 << 13;
+  static constexpr int lay_play_wuqi = 1 << 14;
+  static constexpr int lay_guai_wuqi = 1 << 15;
+  static constexpr int lay_xinshou = 1 << 16;
+  static constexpr int lay_guai_weiqiang = lay_guai | lay_plan | lay_weiqiang;  // ground included, despite the name
+  static constexpr int lay_guai_weiqiang_zhuangshi_plan = lay_guai | lay_zhuangshi | lay_plan | lay_weiqiang;
+  static constexpr int lay_play_weiqiang_zhuangshi_plan = lay_play | lay_zhuangshi | lay_plan | lay_weiqiang;
+  static constexpr int lay_weiqiang_zhuangshi = lay_zhuangshi | lay_weiqiang;
+  static constexpr int lay_play_weiqiang_zhuangshi = lay_play | lay_zhuangshi | lay_weiqiang;
+  static constexpr int lay_guai_weiqiang_zhuangshi = lay_guai | lay_zhuangshi | lay_weiqiang;
+  static constexpr int lay_weiqiang_zhuangshi_plan = lay_zhuangshi | lay_plan | lay_weiqiang;
+
+  // --- lifecycle
+  void awake() override;
+  void update() override;
+
+  // Start-up, run once by the main interface's start.
+  void chushihua();
+  void pingmu_fenbianlv();
+
+  // --- template lookups (return a template; the caller makes the copy)
+  engine::game_object* xunzhao_guai(int num) const;
+  engine::game_object* guai_leixing_xunzhao(int num) const;
+  engine::game_object* npc_xunzhao(int num) const;
+  engine::game_object* jianzhuwu(int num) const;
+  engine::game_object* lizi_mofa_xunzhao(int num) const;
+
+  // --- design tables
+  void peibiao();
+  void Gettext(const engine::text_asset& file, text_table& juqing_strname);
+  void Gettext_zhongji(const engine::text_asset& file, text_table3& juqing_strname);
+  text_table3& guaipaixu_peibiao_qude(int num);
+  static std::vector<std::string> gezi_split(const std::string& str) { return ::gezi_split(str); }
+  static std::vector<std::string> gezi_split(const std::string& str, const std::string& ss) {
+    return ::gezi_split(str, ss);
+  }
+  static std::vector<std::string> gezi_split_quling(const std::string& str) { return ::gezi_split_quling(str); }
+  static std::vector<int> gezi_split_quling(const std::string& str, const std::string& cc) {
+    return ::gezi_split_quling(str, cc);
+  }
+  static std::vector<int> gezi_split_int(const std::string& str) { return ::gezi_split_int(str); }
+  static std::vector<int> gezi_split_weizhi(const std::string& str) { return ::gezi_split_weizhi(str); }
+  static glm::vec3 beibao_gezi_weizhi(const std::string& str) { return ::beibao_gezi_weizhi(str); }
+
+  // --- records and currencies (filled by the save and currency code)
+  void shezhi_cundang_duqu();
+  void cundang_duqu_quanbu();
+  bool jinbi_jianshao(int num);
+
+private:
+  void name_tables();
+  // First template whose unit component (on the root, or also below it) has
+  // the type; entry 0 when none does; none (with a log line) for an empty list.
+  engine::game_object* find_unit_template(const template_list& list, int num, bool search_children,
+                                          const char* list_name) const;
+};

@@ -1,0 +1,169 @@
+// Scene object: name, tag, layer, active flag, transform, ordered children and
+// ordered components. Created and destroyed only through the world.
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/handle.hpp"
+#include "engine/math.hpp"
+
+namespace engine {
+
+class world;
+
+class game_object {
+public:
+  game_object(const game_object&) = delete;
+  game_object& operator=(const game_object&) = delete;
+
+  const slot_id& id() const { return id_; }
+  engine::world& world() const { return *world_; }
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  // --- active state
+  bool active_self() const { return active_self_; }
+  bool active_in_hierarchy() const;
+  void set_active(bool on);
+  bool is_template() const { return template_; }
+  bool is_persistent() const { return persistent_; }
+  bool is_destroyed() const { return destroyed_; }
+
+  // --- transform (local values are relative to the parent)
+  vec3 local_position() const { return local_position_; }
+  quat local_rotation() const { return local_rotation_; }
+  vec3 local_scale() const { return local_scale_; }
+  void set_local_position(const vec3& p) { local_position_ = p; }
+  void set_local_rotation(const quat& q) { local_rotation_ = glm::normalize(q); }
+  void set_local_scale(const vec3& s) { local_scale_ = s; }
+  void set_local_euler(const vec3& deg) { set_local_rotation(euler(deg)); }
+
+  vec3 position() const;
+  quat rotation() const;
+  vec3 lossy_scale() const;
+  vec3 euler_angles() const { return engine::euler_angles(rotation()); }
+  void set_position(const vec3& p);
+  void set_rotation(const quat& q);
+  void set_euler(const vec3& deg) { set_rotation(euler(deg)); }
+  void set_position_and_rotation(const vec3& p, const quat& q) {
+    set_position(p);
+    set_rotation(q);
+  }
+  vec3 forward() const { return forward_of(rotation()); }
+  vec3 right() const { return right_of(rotation()); }
+  vec3 up() const { return up_of(rotation()); }
+  void look_at(const vec3& target, const vec3& up = vec_up);
+  mat4 local_to_world() const;
+  vec3 transform_point(const vec3& local) const;
+  vec3 inverse_transform_point(const vec3& world_point) const;
+  vec3 transform_direction(const vec3& local_dir) const { return rotation() * local_dir; }
+
+  // --- hierarchy
+  game_object* parent() const;
+  game_object* root();
+  // Keeps the world position, rotation and scale unless `keep_world` is false.
+  void set_parent(game_object* new_parent, bool keep_world = true);
+  std::size_t child_count() const { return children_.size(); }
+  // Child by index; null when out of range.
+  game_object* child(std::size_t i) const;
+  std::vector<game_object*> children() const;
+  // Index among the parent's children (0 for a root).
+  std::size_t sibling_index() const;
+  void set_sibling_index(std::size_t i);
+  // First descendant (depth first) with this name.
+  game_object* find_child(const std::string& child_name) const;
+  bool is_child_of(const game_object& ancestor) const;
+
+  // --- components
+  template <class T, class... Args>
+  T& add_component(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& r = *c;
+    attach(std::move(c));
+    return r;
+  }
+  component& add_component_copy(const component& c);
+
+  template <class T>
+  T* get_component() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> get_components() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+  // This object first, then its descendants depth first in child order;
+  // inactive objects (and what is under them) are skipped unless asked for.
+  template <class T>
+  T* get_component_in_children(bool include_inactive = false) const {
+    T* found = nullptr;
+    visit_subtree(include_inactive, [&](const game_object& o) {
+      if (!found) found = o.get_component<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> get_components_in_children(bool include_inactive = false) const {
+    std::vector<T*> out;
+    visit_subtree(include_inactive, [&](const game_object& o) {
+      for (T* t : o.get_components<T>()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  // This object first, then its ancestors.
+  template <class T>
+  T* get_component_in_parent() const {
+    for (const game_object* o = this; o; o = o->parent())
+      if (T* t = o->get_component<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<component>>& components() const { return components_; }
+
+  // Walks this object and its descendants in hierarchy order; `fn` returns
+  // false to stop. Inactive objects are skipped with their subtree unless
+  // include_inactive is set.
+  template <class Fn>
+  bool visit_subtree(bool include_inactive, Fn&& fn) const {
+    if (!include_inactive && !active_self_) return true;
+    if (!fn(*this)) return false;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+      game_object* c = child(i);
+      if (c && !c->visit_subtree(include_inactive, fn)) return false;
+    }
+    return true;
+  }
+
+private:
+  friend class world;
+  friend class component;
+  game_object() = default;
+  void attach(std::unique_ptr<component> c);
+
+  engine::world* world_ = nullptr;
+  slot_id id_;
+  slot_id parent_;
+  std::vector<slot_id> children_;
+  std::vector<std::unique_ptr<component>> components_;
+  vec3 local_position_{0.0f};
+  quat local_rotation_ = identity_rotation();
+  vec3 local_scale_{1.0f};
+  bool active_self_ = true;
+  bool template_ = false;
+  bool persistent_ = false;
+  bool destroyed_ = false;      // destruction has begun
+  std::uint64_t serial_ = 0;    // creation order
+};
+
+}  // namespace engine
