@@ -18,14 +18,15 @@ float seeded_rng::range(float lo, float hi) {
 
 int scripted_rng::range(int lo, int hi_exclusive) {
   if (hi_exclusive <= lo) return lo;
-  if (ints_.empty()) return lo;
+  if (ints_.empty()) return fallback_.range(lo, hi_exclusive);
   int v = ints_.front();
   ints_.pop_front();
   return std::clamp(v, lo, hi_exclusive - 1);
 }
 
 float scripted_rng::range(float lo, float hi) {
-  if (hi <= lo || floats_.empty()) return lo;
+  if (hi <= lo) return lo;
+  if (floats_.empty()) return fallback_.range(lo, hi);
   float v = floats_.front();
   floats_.pop_front();
   return std::clamp(v, lo, hi);

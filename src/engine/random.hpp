@@ -31,7 +31,7 @@ private:
 };
 
 // Returns queued values in order (clamped into the asked range); once a queue
-// is empty it falls back to the low end of the range.
+// is empty it draws from a seeded generator, so rejection draws still end.
 class scripted_rng final : public rng {
 public:
   void push_int(int v) { ints_.push_back(v); }
@@ -43,6 +43,7 @@ public:
 private:
   std::deque<int> ints_;
   std::deque<float> floats_;
+  seeded_rng fallback_{12345};
 };
 
 // The engine's global generator (default: seeded_rng(0)).

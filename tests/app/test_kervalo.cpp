@@ -1,0 +1,60 @@
+// Runs the kervalo executable the way a player or CI would.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <algorithm>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct run_result {
+  int exit_code;
+  std::string out;
+};
+
+run_result run_kervalo(const std::string& args) {
+  std::string cmd = std::string(KERVALO_BIN) + " " + args + " 2>&1";
+  run_result r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
+  int status = pclose(p);
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::filesystem::path temp_dir(const char* name) {
+  auto d = std::filesystem::temp_directory_path() / ("kervalo_test_" + std::string(name) + std::to_string(::getpid()));
+  std::filesystem::remove_all(d);
+  std::filesystem::create_directories(d);
+  return d;
+}
+
+TEST(Kervalo, StartsUpReadsEveryTableAndExits) {
+  auto saves = temp_dir("saves");
+  auto r = run_kervalo("--max-seconds 2 --seed 7 --save-dir " + saves.string());
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  for (int slot : {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11})
+    EXPECT_NE(r.out.find("table slot " + std::to_string(slot) + " "), std::string::npos) << slot;
+  EXPECT_NE(r.out.find("start-up finished"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ran 120 frames"), std::string::npos) << r.out;
+  std::filesystem::remove_all(saves);
+}
+
+TEST(Kervalo, MissingOrEmptyDataFolderExitsWithCode2AndOneLine) {
+  auto empty = temp_dir("empty");
+  for (const std::string& dir : {empty.string(), empty.string() + "/nowhere"}) {
+    auto r = run_kervalo("--data " + dir);
+    EXPECT_EQ(r.exit_code, 2) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_EQ(r.out.rfind("error: ", 0), 0u) << r.out;
+  }
+  std::filesystem::remove_all(empty);
+}
+
+}  // namespace
