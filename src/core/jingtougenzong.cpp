@@ -50,7 +50,10 @@ void jingtougenzong::awake() {
 
 void jingtougenzong::update() {
   auto& in = world().input();
-  if (in.get_key_down("T")) peibiao();
+  if (in.get_key_down("T")) {
+    peibiao();
+    taozhuang_fuzhi();
+  }
   if (in.get_key_down("I")) {
     changjing_kaishi* level = changjing.get();
     if (!level) return;
@@ -91,6 +94,7 @@ void jingtougenzong::chushihua() {
   zhucam = object().get_component<engine::camera>();
   // 9
   peibiao();
+  taozhuang_fuzhi();
   // 10
   cundang_duqu_quanbu();
   // 11

@@ -20,6 +20,8 @@ class changjing_kaishi;
 class guaishuxing;
 class texie_shuxing;
 class wangge_lizi;
+struct beibaoshuju;
+struct fangzi_shuju;
 struct taozhuang_jineng;
 
 using template_list = std::vector<engine::ref<engine::game_object>>;
@@ -166,6 +168,21 @@ public:
   void shezhi_cundang_duqu();
   void cundang_duqu_quanbu();
   bool jinbi_jianshao(int num);
+
+
+  // --- records filled from the building/item and item-set tables
+  // Fills an item record from its type (cells 11, 13, 15, 18 and the nine
+  // other skill-list cells) and hands the same record back.
+  beibaoshuju& wupin_shuxing_peibiao(beibaoshuju& wshuxing) const;
+  // Fills a building record from its type row and its level row.
+  void fangzi_shuxing_peibiao(fangzi_shuju& fshuxing) const;
+  // Rebuilds TaozhuangJinengs; a record's index is its set id.
+  void taozhuang_fuzhi();
+  void taozhuang_num_shuliang();
+  // Indexes of the sets an item type counts for, once per matching key.
+  std::vector<int> taozhuang_leixing_pipei(int zhuangbei_leixing) const;
+  // The fixed list of 72 item numbers the random item picks draw from.
+  static std::vector<int> wupin_suiji();
 
 private:
   void name_tables();
