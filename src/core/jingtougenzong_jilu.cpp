@@ -40,10 +40,10 @@ std::vector<int> id_list(const text_table& table, std::size_t row, std::size_t c
   return gezi_split_int(table.rows[row][col]);
 }
 
-// A row that describes something: the blank line after the final line feed
-// does not count.
+// A row that describes something: a blank line, such as the one after the
+// final line feed, does not.
 bool row_exists(const text_table& table, int row) {
-  return row >= 0 && static_cast<std::size_t>(row) < described_rows(table);
+  return row >= 0 && table.has_row(static_cast<std::size_t>(row)) && !blank_row(table, static_cast<std::size_t>(row));
 }
 
 }  // namespace

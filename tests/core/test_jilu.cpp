@@ -139,8 +139,8 @@ TEST_F(RecordsTest, ItemFillsDescriptionKindPriceAndTenSkillListsInCellOrder) {
 }
 
 TEST_F(RecordsTest, ItemOfTypeZeroOrBeyondTheTableIsUntouched) {
-  items(table(1, {{5, line({{11, "x"}, {13, "3"}, {15, "4"}, {18, "9"}})}}));
-  for (int type : {0, 6, 99, -1}) {
+  items(table(1, {{3, "\n"}, {5, line({{11, "x"}, {13, "3"}, {15, "4"}, {18, "9"}})}}));
+  for (int type : {0, 3, 6, 99, -1}) {
     SCOPED_TRACE(type);
     engine::log_capture logs;
     beibaoshuju item;
