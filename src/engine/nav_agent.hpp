@@ -1,6 +1,7 @@
 // A path agent: the settings a unit gives its movement, and what the crowd
 // reports back. The navigation system (navigation.hpp) drives every enabled
-// agent; on its own the component does nothing.
+// agent; on its own the component does nothing. An agent joins the system when
+// it is enabled, so the system must be added to the world first.
 #pragma once
 #include <cstdint>
 

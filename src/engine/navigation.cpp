@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
@@ -123,10 +124,16 @@ void navigation::scan_async(nav_build_input input, nav_build_settings settings) 
   job->input = std::move(input);
   job->settings = settings;
   scan_job* j = job.get();
-  job->worker = std::thread([j] {
+  try {
+    job->worker = std::thread([j] {
+      j->result = build_nav_mesh(j->input, j->settings, &j->stage);
+      j->done.store(true, std::memory_order_release);
+    });
+  } catch (const std::system_error& e) {
+    log_warn(std::string("Navigation scan has no worker thread, building now: ") + e.what());
     j->result = build_nav_mesh(j->input, j->settings, &j->stage);
     j->done.store(true, std::memory_order_release);
-  });
+  }
   scan_ = std::move(job);
 }
 
@@ -340,7 +347,8 @@ void navigation::read_out(agent_entry& e, nav_agent& a, float dt) {
     } else if (ag->ncorners == 0) {
       a.remaining_ = glm::distance(from, to_vec(ag->targetPos));
     } else {
-      std::vector<float> pts(static_cast<std::size_t>(settings_.max_path_polys) * 3);
+      std::vector<float>& pts = straight_path_;
+      pts.resize(static_cast<std::size_t>(settings_.max_path_polys) * 3);
       int n = 0;
       mesh_->query()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
                                        ag->corridor.getPathCount(), pts.data(), nullptr, nullptr, &n,
@@ -401,11 +409,18 @@ void navigation::physics_step(float dt) {
   moving.reserve(agents_.size());
   for (const agent_entry& e : agents_)
     if (e.crowd_index >= 0) moving.push_back(e.agent);
+  std::size_t hint = 0;
   for (const ref<nav_agent>& r : moving) {
     nav_agent* a = r.get();
     if (!a) continue;
-    auto it = std::find_if(agents_.begin(), agents_.end(), [&](const agent_entry& e) { return e.agent == r; });
-    if (it != agents_.end() && it->crowd_index >= 0) read_out(*it, *a, dt);
+    // the list only changes if a hook removed an agent, so look where it was first
+    while (hint < agents_.size() && !(agents_[hint].agent == r)) ++hint;
+    if (hint == agents_.size()) {
+      auto it = std::find_if(agents_.begin(), agents_.end(), [&](const agent_entry& e) { return e.agent == r; });
+      if (it == agents_.end()) continue;
+      hint = static_cast<std::size_t>(it - agents_.begin());
+    }
+    if (agents_[hint].crowd_index >= 0) read_out(agents_[hint], *a, dt);
   }
 }
 

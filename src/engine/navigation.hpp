@@ -112,6 +112,7 @@ private:
   std::unique_ptr<scan_job> scan_;
   std::vector<std::unique_ptr<scan_job>> superseded_;
   float step_dt_ = 0.0f;
+  std::vector<float> straight_path_;  // scratch for remaining distances
 };
 
 }  // namespace engine
