@@ -286,7 +286,6 @@ void physics::set_layer_collision(int a, int b, bool collide) {
   };
   set(a, b);
   set(b, a);
-  ++impl_->matrix_epoch;
 }
 
 void physics::set_layer_mask(int layer, std::uint32_t mask) {
@@ -295,7 +294,6 @@ void physics::set_layer_mask(int layer, std::uint32_t mask) {
     return;
   }
   impl_->layer_masks[layer] = mask;
-  ++impl_->matrix_epoch;
 }
 
 std::uint32_t physics::layer_mask(int layer) const {
@@ -437,6 +435,7 @@ static std::vector<ray_hit> run_ray(physics::impl& m, const vec3& origin, const 
   const btDbvtVolume& all = m.tree.m_root->volume;
   float reach = glm::length(origin - from_bt(all.Center())) + glm::length(from_bt(all.Extents())) + 1.0f;
   float limit = std::min(max_distance, reach);
+  if (!(limit > 0.0f)) return out;
   struct collect : btDbvt::ICollide {
     std::vector<collider_entry*> found;
     void Process(const btDbvtNode* n) override { found.push_back(static_cast<collider_entry*>(n->data)); }

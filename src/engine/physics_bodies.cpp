@@ -5,12 +5,15 @@
 #include <unordered_map>
 
 #include "engine/game_object.hpp"
+#include "engine/log.hpp"
 #include "engine/physics_impl.hpp"
 
 namespace engine {
 namespace {
 
 constexpr float kBoxMargin = 0.04f;
+
+bool finite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool near(const vec3& a, const vec3& b, float tol) { return glm::all(glm::lessThanEqual(glm::abs(a - b), vec3(tol))); }
 
@@ -221,6 +224,11 @@ void physics::impl::sync_bodies(float dt) {
       b.mass = mass;
     }
     rb->velocity += rb->take_pending_acceleration() * dt;
+    // one bad value would poison the whole simulation
+    if (!finite(rb->velocity)) {
+      log_warn("physics: non-finite velocity on \"" + o.name + "\"; set to zero");
+      rb->velocity = vec3(0.0f);
+    }
     bt.setLinearVelocity(to_bt(rb->velocity));
     if (rb->use_gravity) {
       bt.setFlags(bt.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

@@ -104,7 +104,6 @@ struct physics::impl {
   pair_filter filter;
   vec3 gravity{0.0f, -9.81f, 0.0f};
   std::array<std::uint32_t, layer_count> layer_masks;
-  std::uint64_t matrix_epoch = 1;
 
   btDbvt tree;  // every registered collider, for queries and triggers
   btNodeStack stack;

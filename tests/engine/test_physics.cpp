@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,27 @@ TEST_F(PhysicsTest, BodyFallsUnderGravityAndRestsOnTheFloor) {
   EXPECT_GT(ball_obj.position().y, 2.9f);
 }
 
+TEST_F(PhysicsTest, ChildColliderCarriesItsBodyAndBadVelocityIsRefused) {
+  box("floor", {0, -0.5f, 0}, {20, 1, 20});
+  game_object& body = w().create_object("body");
+  body.set_position({0, 5, 0});
+  auto& rb = body.add_component<rigid_body>();
+  rb.freeze_rotation = true;
+  game_object& foot = ball("foot", {0, 4, 0}, 0.5f);
+  foot.set_parent(&body);
+  seconds(3.0f);
+  // the child's sphere stands on the floor and holds the body a unit above it
+  EXPECT_NEAR(foot.position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(body.position().y, 1.5f, 0.05f);
+
+  engine::log_capture cap;
+  rb.velocity = vec3(NAN, 0, 0);
+  step();
+  EXPECT_EQ(cap.count("non-finite velocity"), 1);
+  EXPECT_TRUE(std::isfinite(body.position().x));
+  EXPECT_NEAR(body.position().y, 1.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, VelocityChangeKinematicMovesAndGravityOff) {
   game_object& a = ball("a", {0, 10, 0}, 0.5f);
   auto& ra = a.add_component<rigid_body>();
@@ -230,6 +252,13 @@ TEST_F(PhysicsTest, RotatedBoxOverlapFollowsTheTurnedFaces) {
   game_object& cap = w().create_object("cap");
   auto& cc = cap.add_component<capsule_collider>();
   cc.radius = 0.05f;
+  cap.set_position({corner + 0.04f, 0, 0});
+  EXPECT_EQ(phys().overlap_box({0, 0, 0}, {1, 1, 1}, turn).size(), 1u);
+  cap.set_position({corner + 0.07f, 0, 0});
+  EXPECT_TRUE(phys().overlap_box({0, 0, 0}, {1, 1, 1}, turn).empty());
+  // lying along z past the edge: only its middle comes near the box
+  cc.direction = 2;
+  cc.height = 6.0f;
   cap.set_position({corner + 0.04f, 0, 0});
   EXPECT_EQ(phys().overlap_box({0, 0, 0}, {1, 1, 1}, turn).size(), 1u);
   cap.set_position({corner + 0.07f, 0, 0});
