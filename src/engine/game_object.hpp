@@ -1,6 +1,7 @@
 // Scene object: name, tag, layer, active flag, transform, ordered children and
 // ordered components. Created and destroyed only through the world.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,9 @@
 namespace engine {
 
 class world;
+
+// The transform clock: advances on every change to any object's transform.
+std::uint64_t transform_clock();
 
 class game_object {
 public:
@@ -38,9 +42,18 @@ public:
   vec3 local_position() const { return local_position_; }
   quat local_rotation() const { return local_rotation_; }
   vec3 local_scale() const { return local_scale_; }
-  void set_local_position(const vec3& p) { local_position_ = p; }
-  void set_local_rotation(const quat& q) { local_rotation_ = glm::normalize(q); }
-  void set_local_scale(const vec3& s) { local_scale_ = s; }
+  void set_local_position(const vec3& p) {
+    local_position_ = p;
+    touch_transform();
+  }
+  void set_local_rotation(const quat& q) {
+    local_rotation_ = glm::normalize(q);
+    touch_transform();
+  }
+  void set_local_scale(const vec3& s) {
+    local_scale_ = s;
+    touch_transform();
+  }
   void set_local_euler(const vec3& deg) { set_local_rotation(euler(deg)); }
 
   vec3 position() const;
@@ -62,6 +75,11 @@ public:
   vec3 transform_point(const vec3& local) const;
   vec3 inverse_transform_point(const vec3& world_point) const;
   vec3 transform_direction(const vec3& local_dir) const { return rotation() * local_dir; }
+  // Clock value of the last change to this object's local transform or parent;
+  // the world transform changed since clock value t if any object up the chain
+  // has a later stamp. Lets caches (physics) skip objects that did not move.
+  std::uint64_t transform_stamp() const { return transform_stamp_; }
+  bool transform_changed_since(std::uint64_t t) const;
 
   // --- hierarchy
   game_object* parent() const;
@@ -148,8 +166,11 @@ public:
 private:
   friend class world;
   friend class component;
+  friend std::uint64_t transform_clock();
   game_object() = default;
   void attach(std::unique_ptr<component> c);
+  void touch_transform() { transform_stamp_ = ++transform_clock_; }
+  static inline std::uint64_t transform_clock_ = 0;
 
   engine::world* world_ = nullptr;
   slot_id id_;
@@ -164,6 +185,7 @@ private:
   bool persistent_ = false;
   bool destroyed_ = false;      // destruction has begun
   std::uint64_t serial_ = 0;    // creation order
+  std::uint64_t transform_stamp_ = 0;
 };
 
 }  // namespace engine

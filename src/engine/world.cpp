@@ -157,6 +157,7 @@ game_object& world::clone_tree(const game_object& src, game_object* parent) {
   o.local_position_ = src.local_position_;
   o.local_rotation_ = src.local_rotation_;
   o.local_scale_ = src.local_scale_;
+  o.touch_transform();
   for (const auto& c : src.components_) {
     if (c->destroyed_) continue;
     auto copy = c->clone();
@@ -573,6 +574,14 @@ void game_object::set_active(bool on) {
   if (on && !was && active_in_hierarchy() && !destroyed_) world_->activate_subtree(*this);
 }
 
+std::uint64_t transform_clock() { return game_object::transform_clock_; }
+
+bool game_object::transform_changed_since(std::uint64_t t) const {
+  for (const game_object* o = this; o; o = o->parent())
+    if (o->transform_stamp_ > t) return true;
+  return false;
+}
+
 game_object* game_object::parent() const { return parent_.world ? world_->object_at(parent_) : nullptr; }
 
 game_object* game_object::root() {
@@ -639,6 +648,7 @@ void game_object::set_parent(game_object* new_parent, bool keep_world) {
   }
   parent_ = new_parent ? new_parent->id_ : slot_id{};
   if (new_parent) new_parent->children_.push_back(id_);
+  touch_transform();
   if (keep_world) {
     set_position(wp);
     set_rotation(wr);
@@ -675,6 +685,7 @@ void game_object::set_position(const vec3& p) {
     local_position_ = par->inverse_transform_point(p);
   else
     local_position_ = p;
+  touch_transform();
 }
 
 void game_object::set_rotation(const quat& q) {
@@ -682,6 +693,7 @@ void game_object::set_rotation(const quat& q) {
     local_rotation_ = glm::normalize(glm::inverse(par->rotation()) * q);
   else
     local_rotation_ = glm::normalize(q);
+  touch_transform();
 }
 
 void game_object::look_at(const vec3& target, const vec3& up) {

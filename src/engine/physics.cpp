@@ -1,0 +1,470 @@
+#include "engine/physics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/physics_impl.hpp"
+
+namespace engine {
+namespace {
+
+collider_kind kind_of(const collider& c) {
+  if (dynamic_cast<const box_collider*>(&c)) return collider_kind::box;
+  if (dynamic_cast<const sphere_collider*>(&c)) return collider_kind::sphere;
+  if (dynamic_cast<const capsule_collider*>(&c)) return collider_kind::capsule;
+  return collider_kind::other;
+}
+
+shape_params params_of(collider_kind k, const collider& c) {
+  shape_params p;
+  switch (k) {
+    case collider_kind::box: {
+      const auto& b = static_cast<const box_collider&>(c);
+      p.v = {b.center.x, b.center.y, b.center.z, b.size.x, b.size.y, b.size.z, 0.0f, 0.0f};
+      break;
+    }
+    case collider_kind::sphere: {
+      const auto& s = static_cast<const sphere_collider&>(c);
+      p.v = {s.center.x, s.center.y, s.center.z, s.radius, 0.0f, 0.0f, 0.0f, 0.0f};
+      break;
+    }
+    case collider_kind::capsule: {
+      const auto& s = static_cast<const capsule_collider&>(c);
+      p.v = {s.center.x, s.center.y, s.center.z, s.radius, s.height, static_cast<float>(s.direction), 0.0f, 0.0f};
+      break;
+    }
+    case collider_kind::other:
+      break;
+  }
+  return p;
+}
+
+btDbvtVolume volume_of(const bounds& b) { return btDbvtVolume::FromMM(to_bt(b.min()), to_bt(b.max())); }
+
+bool finite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- impl
+
+physics::impl::impl() {
+  layer_masks.fill(all_layers);
+  dynamics.setGravity(to_bt(gravity));
+  dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+physics::impl::~impl() {
+  // Bullet objects must leave the world before they are freed
+  for (auto& b : bodies) remove_body_from_world(*b);
+  for (auto& e : colliders) remove_static(*e);
+}
+
+int physics::impl::checked_layer(const game_object& o) {
+  if (o.layer >= 0 && o.layer < layer_count) return o.layer;
+  if (warned_layers.insert(o.layer).second)
+    log_warn("physics: layer " + std::to_string(o.layer) + " on \"" + o.name + "\" is out of range 0-31; using 0");
+  return 0;
+}
+
+bool physics::impl::layers_collide(int a, int b) const {
+  return ((layer_masks[a] >> b) & 1u) && ((layer_masks[b] >> a) & 1u);
+}
+
+collider* physics::impl::resolve(const collider_entry& e) const {
+  if (e.dead || !w) return nullptr;
+  return static_cast<collider*>(w->component_at(e.id));
+}
+
+rigid_body* physics::impl::resolve(const body_entry& e) const {
+  if (e.dead || !w) return nullptr;
+  return static_cast<rigid_body*>(w->component_at(e.id));
+}
+
+void physics::impl::bind(world& world) {
+  if (w) return;
+  w = &world;
+  // colliders and bodies enabled before the system existed
+  for (collider* c : world.find_objects_of_type<collider>())
+    if (c->is_active_and_enabled()) owner->add_collider(*c);
+  for (rigid_body* b : world.find_objects_of_type<rigid_body>())
+    if (b->is_active_and_enabled()) owner->add_body(*b);
+}
+
+void physics::impl::refresh() {
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    collider_entry& e = *colliders[i];
+    if (e.dead) continue;
+    collider* c = resolve(e);
+    if (!c) {
+      drop_collider(e);
+      continue;
+    }
+    refresh_entry(e, *c);
+  }
+  compact();
+}
+
+void physics::impl::refresh_entry(collider_entry& e, collider& c) {
+  shape_params p = params_of(e.kind, c);
+  const game_object& o = c.object();
+  bool changed = e.fresh || e.kind == collider_kind::other || !(p == e.params) || o.transform_changed_since(e.synced_clock);
+  if (changed) {
+    e.shape = c.shape();
+    e.params = p;
+    e.synced_clock = transform_clock();
+    e.fresh = false;
+    btDbvtVolume v = volume_of(e.shape.aabb());
+    tree.update(e.leaf, v);
+  }
+  if (changed || e.body_epoch != body_epoch) {
+    rigid_body* b = c.attached_rigid_body();
+    e.body = b ? b->id() : slot_id{};
+    e.body_epoch = body_epoch;
+  }
+}
+
+void physics::impl::drop_collider(collider_entry& e) {
+  if (e.dead) return;
+  remove_static(e);
+  if (e.leaf) tree.remove(e.leaf);
+  e.leaf = nullptr;
+  collider_by_slot.erase(key(e.id));
+  e.dead = true;
+  any_dead = true;
+}
+
+void physics::impl::drop_body(body_entry& e) {
+  if (e.dead) return;
+  remove_body_from_world(e);
+  body_by_slot.erase(key(e.id));
+  e.dead = true;
+  any_dead = true;
+  ++body_epoch;
+}
+
+void physics::impl::compact() {
+  if (!any_dead) return;
+  any_dead = false;
+  colliders.erase(std::remove_if(colliders.begin(), colliders.end(), [](const auto& e) { return e->dead; }),
+                  colliders.end());
+  bodies.erase(std::remove_if(bodies.begin(), bodies.end(), [](const auto& e) { return e->dead; }), bodies.end());
+}
+
+template <class Fn>
+void physics::impl::candidates(const bounds& box, Fn&& fn) {
+  if (!tree.m_root) return;
+  struct collect : btDbvt::ICollide {
+    Fn& fn;
+    explicit collect(Fn& f) : fn(f) {}
+    void Process(const btDbvtNode* n) override { fn(*static_cast<collider_entry*>(n->data)); }
+  } policy(fn);
+  tree.collideTVNoStackAlloc(tree.m_root, volume_of(box), stack, policy);
+}
+
+// ---------------------------------------------------------------- triggers
+
+std::vector<trigger_pair> physics::impl::find_trigger_pairs() {
+  std::vector<trigger_pair> found;
+  std::vector<collider_entry*> near;
+  for (auto& tp : colliders) {
+    collider_entry& t = *tp;
+    collider* tc = resolve(t);
+    if (!tc || !tc->is_trigger || !tc->is_active_and_enabled()) continue;
+    int t_layer = checked_layer(tc->object());
+    near.clear();
+    candidates(t.shape.aabb(), [&](collider_entry& o) {
+      if (&o != &t) near.push_back(&o);
+    });
+    for (collider_entry* o : near) {
+      collider* oc = resolve(*o);
+      if (!oc || !oc->is_active_and_enabled()) continue;
+      // a pair of triggers is taken once, from the earlier one
+      if (oc->is_trigger && o->serial < t.serial) continue;
+      if (!layers_collide(t_layer, checked_layer(oc->object()))) continue;
+      bool t_body = t.body.world != 0, o_body = o->body.world != 0;
+      if (!t_body && !o_body) continue;
+      if (t_body && o_body && t.body == o->body) continue;
+      if (!shapes::overlap(t.shape, o->shape)) continue;
+      bool t_first = t.serial < o->serial;
+      const collider_entry& lo = t_first ? t : *o;
+      const collider_entry& hi = t_first ? *o : t;
+      found.push_back({lo.serial, hi.serial, lo.id, hi.id});
+    }
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.same(b); }),
+              found.end());
+  return found;
+}
+
+void physics::impl::deliver_triggers(const std::vector<trigger_pair>& now) {
+  enum class kind { enter, stay, exit };
+  struct event {
+    kind k;
+    trigger_pair p;
+  };
+  std::vector<event> events;
+  std::size_t i = 0, j = 0;
+  while (i < pairs.size() || j < now.size()) {
+    if (j == now.size() || (i < pairs.size() && pairs[i] < now[j])) {
+      events.push_back({kind::exit, pairs[i++]});
+    } else if (i == pairs.size() || now[j] < pairs[i]) {
+      events.push_back({kind::enter, now[j++]});
+    } else {
+      events.push_back({kind::stay, now[j]});
+      ++i;
+      ++j;
+    }
+  }
+  pairs = now;
+
+  // Callbacks may create, disable or destroy anything: everything is
+  // re-resolved by id before each call.
+  auto tell = [&](kind k, const slot_id& listener_obj_collider, const slot_id& other_id) {
+    component* own = w->component_at(listener_obj_collider);
+    if (!own) return;
+    std::vector<slot_id> comps;
+    for (const auto& c : own->object().components()) comps.push_back(c->id());
+    for (const slot_id& cid : comps) {
+      component* c = w->component_at(cid);
+      auto* other = static_cast<collider*>(w->component_at(other_id));
+      if (!c || !other || !c->is_active_and_enabled()) continue;
+      switch (k) {
+        case kind::enter:
+          c->on_trigger_enter(*other);
+          break;
+        case kind::stay:
+          c->on_trigger_stay(*other);
+          break;
+        case kind::exit:
+          c->on_trigger_exit(*other);
+          break;
+      }
+    }
+  };
+  for (const event& e : events) {
+    // a pair whose collider is gone is dropped without a call
+    if (!w->component_at(e.p.lo) || !w->component_at(e.p.hi)) continue;
+    tell(e.k, e.p.lo, e.p.hi);
+    tell(e.k, e.p.hi, e.p.lo);
+  }
+}
+
+// ---------------------------------------------------------------- physics
+
+physics::physics() : impl_(std::make_unique<impl>()) { impl_->owner = this; }
+
+physics::~physics() = default;
+
+physics& physics::of(world& w) {
+  physics* p = w.get_system<physics>();
+  if (!p) p = &w.add_system<physics>();
+  p->impl_->bind(w);
+  return *p;
+}
+
+vec3 physics::gravity() const { return impl_->gravity; }
+
+void physics::set_gravity(const vec3& g) {
+  impl_->gravity = g;
+  impl_->dynamics.setGravity(to_bt(g));
+}
+
+void physics::set_layer_collision(int a, int b, bool collide) {
+  if (a < 0 || a >= layer_count || b < 0 || b >= layer_count) {
+    log_error("physics: layer pair " + std::to_string(a) + ", " + std::to_string(b) + " is out of range 0-31");
+    return;
+  }
+  auto set = [&](int row, int bit) {
+    if (collide)
+      impl_->layer_masks[row] |= 1u << bit;
+    else
+      impl_->layer_masks[row] &= ~(1u << bit);
+  };
+  set(a, b);
+  set(b, a);
+}
+
+void physics::set_layer_mask(int layer, std::uint32_t mask) {
+  if (layer < 0 || layer >= layer_count) {
+    log_error("physics: layer " + std::to_string(layer) + " is out of range 0-31");
+    return;
+  }
+  impl_->layer_masks[layer] = mask;
+}
+
+std::uint32_t physics::layer_mask(int layer) const {
+  return layer >= 0 && layer < layer_count ? impl_->layer_masks[layer] : 0u;
+}
+
+bool physics::layers_collide(int a, int b) const {
+  if (a < 0 || a >= layer_count || b < 0 || b >= layer_count) return false;
+  return impl_->layers_collide(a, b);
+}
+
+void physics::add_collider(collider& c) {
+  impl& m = *impl_;
+  if (!m.w) m.bind(c.world());
+  if (m.collider_by_slot.count(impl::key(c.id()))) return;
+  auto e = std::make_unique<collider_entry>();
+  e->id = c.id();
+  e->serial = c.serial();
+  e->kind = kind_of(c);
+  e->shape = c.shape();
+  e->leaf = m.tree.insert(volume_of(e->shape.aabb()), e.get());
+  m.collider_by_slot[impl::key(c.id())] = e.get();
+  m.colliders.push_back(std::move(e));
+}
+
+void physics::remove_collider(collider& c) {
+  auto it = impl_->collider_by_slot.find(impl::key(c.id()));
+  if (it != impl_->collider_by_slot.end()) impl_->drop_collider(*it->second);
+}
+
+void physics::add_body(rigid_body& b) {
+  impl& m = *impl_;
+  if (!m.w) m.bind(b.world());
+  if (m.body_by_slot.count(impl::key(b.id()))) return;
+  auto e = std::make_unique<body_entry>();
+  e->id = b.id();
+  m.body_by_slot[impl::key(b.id())] = e.get();
+  m.bodies.push_back(std::move(e));
+  ++m.body_epoch;
+}
+
+void physics::remove_body(rigid_body& b) {
+  auto it = impl_->body_by_slot.find(impl::key(b.id()));
+  if (it != impl_->body_by_slot.end()) impl_->drop_body(*it->second);
+}
+
+std::size_t physics::collider_count() const { return impl_->collider_by_slot.size(); }
+
+void physics::on_object_destroyed(game_object& obj) {
+  for (const auto& c : obj.components()) {
+    std::uint64_t k = impl::key(c->id());
+    if (auto it = impl_->collider_by_slot.find(k); it != impl_->collider_by_slot.end())
+      impl_->drop_collider(*it->second);
+    if (auto it = impl_->body_by_slot.find(k); it != impl_->body_by_slot.end()) impl_->drop_body(*it->second);
+  }
+}
+
+void physics::physics_step(float dt) {
+  impl& m = *impl_;
+  if (!m.w) {
+    if (world* cur = world::current()) m.bind(*cur);
+    if (!m.w) return;
+  }
+  m.refresh();
+  m.sync_statics();
+  m.sync_bodies(dt);
+  m.dynamics.stepSimulation(dt, 0);
+  m.write_back_bodies();
+  m.refresh();
+  m.deliver_triggers(m.find_trigger_pairs());
+  m.compact();
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+struct query_filter {
+  std::uint32_t mask;
+  query_triggers triggers;
+};
+
+}  // namespace
+
+template <class Test>
+static std::vector<collider*> run_overlap(physics::impl& m, const bounds& box, query_filter f, Test&& test) {
+  std::vector<collider*> out;
+  if (!m.w) return out;
+  m.refresh();
+  std::vector<collider_entry*> hits;
+  m.candidates(box, [&](collider_entry& e) {
+    collider* c = m.resolve(e);
+    if (!c || !c->is_active_and_enabled()) return;
+    if (f.triggers == query_triggers::ignore && c->is_trigger) return;
+    if (!((f.mask >> m.checked_layer(c->object())) & 1u)) return;
+    if (test(e.shape)) hits.push_back(&e);
+  });
+  std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
+  out.reserve(hits.size());
+  for (collider_entry* e : hits) out.push_back(m.resolve(*e));
+  return out;
+}
+
+std::vector<collider*> physics::overlap_sphere(const vec3& center, float radius, std::uint32_t mask,
+                                               query_triggers triggers) {
+  if (!finite(center) || !std::isfinite(radius) || radius < 0.0f) return {};
+  world_shape q = world_shape::sphere(center, radius);
+  return run_overlap(*impl_, q.aabb(), {mask, triggers}, [&](const world_shape& s) {
+    vec3 p = shapes::closest_point(s, center);
+    vec3 d = p - center;
+    return glm::dot(d, d) <= radius * radius;
+  });
+}
+
+std::vector<collider*> physics::overlap_box(const vec3& center, const vec3& half_extents, const quat& rotation,
+                                            std::uint32_t mask, query_triggers triggers) {
+  if (!finite(center) || !finite(half_extents)) return {};
+  world_shape q = world_shape::box(center, rotation, half_extents);
+  return run_overlap(*impl_, q.aabb(), {mask, triggers}, [&](const world_shape& s) { return shapes::overlap(q, s); });
+}
+
+std::vector<collider*> physics::overlap_capsule(const vec3& p0, const vec3& p1, float radius, std::uint32_t mask,
+                                                query_triggers triggers) {
+  if (!finite(p0) || !finite(p1) || !std::isfinite(radius) || radius < 0.0f) return {};
+  world_shape q = world_shape::capsule(p0, p1, radius);
+  return run_overlap(*impl_, q.aabb(), {mask, triggers}, [&](const world_shape& s) { return shapes::overlap(q, s); });
+}
+
+static std::vector<ray_hit> run_ray(physics::impl& m, const vec3& origin, const vec3& direction, float max_distance,
+                                    query_filter f) {
+  std::vector<ray_hit> out;
+  if (!m.w || !finite(origin) || !finite(direction) || std::isnan(max_distance) || max_distance < 0.0f) return out;
+  float len = glm::length(direction);
+  if (!(len > 1e-12f)) return out;
+  vec3 d = direction / len;
+  m.refresh();
+  if (!m.tree.m_root) return out;
+  // the broad phase needs a finite segment: stop where the tree ends
+  const btDbvtVolume& all = m.tree.m_root->volume;
+  float reach = glm::length(origin - from_bt(all.Center())) + glm::length(from_bt(all.Extents())) + 1.0f;
+  float limit = std::min(max_distance, reach);
+  if (!(limit > 0.0f)) return out;
+  struct collect : btDbvt::ICollide {
+    std::vector<collider_entry*> found;
+    void Process(const btDbvtNode* n) override { found.push_back(static_cast<collider_entry*>(n->data)); }
+  } policy;
+  btDbvt::rayTest(m.tree.m_root, to_bt(origin), to_bt(origin + d * limit), policy);
+  std::sort(policy.found.begin(), policy.found.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
+  for (collider_entry* e : policy.found) {
+    collider* c = m.resolve(*e);
+    if (!c || !c->is_active_and_enabled()) continue;
+    if (f.triggers == query_triggers::ignore && c->is_trigger) continue;
+    if (!((f.mask >> m.checked_layer(c->object())) & 1u)) continue;
+    if (auto h = shapes::ray(e->shape, origin, d, max_distance)) out.push_back({c, h->point, h->normal, h->distance});
+  }
+  return out;
+}
+
+std::optional<ray_hit> physics::ray_cast(const vec3& origin, const vec3& direction, float max_distance,
+                                         std::uint32_t mask, query_triggers triggers) {
+  std::vector<ray_hit> all = run_ray(*impl_, origin, direction, max_distance, {mask, triggers});
+  if (all.empty()) return std::nullopt;
+  // hits come in creation order, so the first of equal distances wins
+  auto best = std::min_element(all.begin(), all.end(),
+                               [](const ray_hit& a, const ray_hit& b) { return a.distance < b.distance; });
+  return *best;
+}
+
+std::vector<ray_hit> physics::ray_cast_all(const vec3& origin, const vec3& direction, float max_distance,
+                                           std::uint32_t mask, query_triggers triggers) {
+  return run_ray(*impl_, origin, direction, max_distance, {mask, triggers});
+}
+
+}  // namespace engine

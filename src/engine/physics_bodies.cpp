@@ -1,0 +1,267 @@
+// The Bullet side of the physics system: static colliders and rigid bodies
+// follow the scene before each step, dynamic bodies write back after it.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/physics_impl.hpp"
+
+namespace engine {
+namespace {
+
+constexpr float kBoxMargin = 0.04f;
+
+bool finite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool near(const vec3& a, const vec3& b, float tol) { return glm::all(glm::lessThanEqual(glm::abs(a - b), vec3(tol))); }
+
+// The shape as seen from a body at position p turned by q.
+world_shape in_body_space(const world_shape& s, const vec3& p, const quat& q) {
+  quat inv = glm::inverse(q);
+  world_shape out = s;
+  out.a = inv * (s.a - p);
+  out.b = inv * (s.b - p);
+  out.center = inv * (s.center - p);
+  out.axes = glm::mat3_cast(inv) * s.axes;
+  return out;
+}
+
+btTransform pose(const vec3& p, const quat& q) { return btTransform(to_bt(q), to_bt(p)); }
+
+}  // namespace
+
+std::unique_ptr<btCollisionShape> make_bt_shape(const world_shape& s, btTransform& placed) {
+  if (s.type == world_shape::kind::box) {
+    auto box = std::make_unique<btBoxShape>(to_bt(s.half));
+    // a thin box keeps its size: the margin lies inside the half-extents
+    float thinnest = std::min({s.half.x, s.half.y, s.half.z});
+    box->setMargin(std::min(kBoxMargin, thinnest * 0.5f));
+    placed = pose(s.center, glm::quat_cast(s.axes));
+    return box;
+  }
+  vec3 axis = s.b - s.a;
+  float len = glm::length(axis);
+  if (len < 1e-6f) {
+    placed = pose(s.center, identity_rotation());
+    return std::make_unique<btSphereShape>(s.radius);
+  }
+  // Bullet's capsule runs along its y axis
+  placed = pose(s.center, glm::rotation(vec_up, axis / len));
+  return std::make_unique<btCapsuleShape>(s.radius, len);
+}
+
+bool same_shape(const world_shape& a, const world_shape& b, float tol) {
+  if (a.type != b.type) return false;
+  if (a.type == world_shape::kind::capsule)
+    return near(a.a, b.a, tol) && near(a.b, b.b, tol) && std::abs(a.radius - b.radius) <= tol;
+  for (int i = 0; i < 3; ++i)
+    if (!near(a.axes[i], b.axes[i], tol)) return false;
+  return near(a.center, b.center, tol) && near(a.half, b.half, tol);
+}
+
+void physics::impl::remove_static(collider_entry& e) {
+  if (e.static_object) dynamics.removeCollisionObject(e.static_object.get());
+  e.static_object.reset();
+  e.static_shape.reset();
+}
+
+void physics::impl::remove_body_from_world(body_entry& e) {
+  if (e.in_world && e.bt) dynamics.removeRigidBody(e.bt.get());
+  e.in_world = false;
+}
+
+void physics::impl::sync_statics() {
+  for (auto& ep : colliders) {
+    collider_entry& e = *ep;
+    collider* c = resolve(e);
+    bool wanted = c && !c->is_trigger && c->is_active_and_enabled() && e.body.world == 0;
+    if (!wanted) {
+      remove_static(e);
+      continue;
+    }
+    int layer = checked_layer(c->object());
+    int group = static_cast<int>(1u << layer), mask = static_cast<int>(layer_masks[layer]);
+    if (e.static_object && same_shape(e.static_made_from, e.shape) && group == e.static_group &&
+        mask == e.static_mask)
+      continue;
+    // a static collider that moved or changed is rebuilt: that is rare
+    remove_static(e);
+    btTransform placed;
+    e.static_shape = make_bt_shape(e.shape, placed);
+    e.static_object = std::make_unique<btCollisionObject>();
+    e.static_object->setCollisionShape(e.static_shape.get());
+    e.static_object->setWorldTransform(placed);
+    e.static_object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    dynamics.addCollisionObject(e.static_object.get(), group, mask);
+    e.static_made_from = e.shape;
+    e.static_group = group;
+    e.static_mask = mask;
+  }
+}
+
+namespace {
+
+using child_list = std::vector<std::pair<std::uint64_t, world_shape>>;
+
+bool same_children(const child_list& a, const child_list& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].first != b[i].first || !same_shape(a[i].second, b[i].second)) return false;
+  return true;
+}
+
+float body_mass(const rigid_body& rb) { return rb.mass > 1e-6f && std::isfinite(rb.mass) ? rb.mass : 1e-6f; }
+
+}  // namespace
+
+void physics::impl::sync_bodies(float dt) {
+  // the solid colliders of each body, in creation order
+  std::unordered_map<std::uint64_t, std::vector<const collider_entry*>> solid;
+  for (auto& ep : colliders) {
+    collider_entry& e = *ep;
+    if (e.body.world == 0) continue;
+    collider* c = resolve(e);
+    if (c && !c->is_trigger && c->is_active_and_enabled()) solid[key(e.body)].push_back(&e);
+  }
+
+  for (auto& bp : bodies) {
+    body_entry& b = *bp;
+    rigid_body* rb = resolve(b);
+    if (!rb) {
+      drop_body(b);
+      continue;
+    }
+    game_object& o = rb->object();
+    if (!o.active_in_hierarchy()) {
+      remove_body_from_world(b);
+      continue;
+    }
+    bool kinematic = rb->is_kinematic;
+    std::optional<vec3> move = rb->take_pending_move();
+    if (move && !kinematic) o.set_position(*move);
+    vec3 p = o.position();
+    quat q = o.rotation();
+
+    child_list kids;
+    if (auto it = solid.find(key(b.id)); it != solid.end()) {
+      std::vector<const collider_entry*> list = it->second;
+      std::sort(list.begin(), list.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
+      for (const collider_entry* e : list) kids.emplace_back(e->serial, in_body_space(e->shape, p, q));
+    }
+
+    float mass = body_mass(*rb);
+    bool rebuilt = false;
+    if (!b.bt || kinematic != b.kinematic || !same_children(kids, b.built_from)) {
+      remove_body_from_world(b);
+      b.bt.reset();
+      b.motion.reset();
+      b.child_shapes.clear();
+      if (kids.empty()) {
+        b.shape = std::make_unique<btEmptyShape>();
+      } else {
+        auto compound = std::make_unique<btCompoundShape>();
+        for (const auto& [serial, s] : kids) {
+          btTransform placed;
+          b.child_shapes.push_back(make_bt_shape(s, placed));
+          compound->addChildShape(placed, b.child_shapes.back().get());
+        }
+        b.shape = std::move(compound);
+      }
+      btVector3 inertia(0, 0, 0);
+      if (!kinematic && !kids.empty()) b.shape->calculateLocalInertia(mass, inertia);
+      if (!kinematic && kids.empty()) inertia = btVector3(mass, mass, mass);
+      b.motion = std::make_unique<btDefaultMotionState>(pose(p, q));
+      btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, b.motion.get(), b.shape.get(), inertia);
+      b.bt = std::make_unique<btRigidBody>(info);
+      if (kinematic) b.bt->setCollisionFlags(b.bt->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      // bodies never sleep: code may set a velocity at any time
+      b.bt->setActivationState(DISABLE_DEACTIVATION);
+      b.built_from = std::move(kids);
+      b.kinematic = kinematic;
+      b.mass = mass;
+      rebuilt = true;
+    }
+
+    int layer = checked_layer(o);
+    int group = static_cast<int>(1u << layer), mask = static_cast<int>(layer_masks[layer]);
+    if (b.in_world && (group != b.group || mask != b.mask)) remove_body_from_world(b);
+    bool added = false;
+    if (!b.in_world) {
+      dynamics.addRigidBody(b.bt.get(), group, mask);
+      b.in_world = true;
+      b.group = group;
+      b.mask = mask;
+      added = true;
+    }
+
+    btRigidBody& bt = *b.bt;
+    b.kinematic_target.reset();
+    if (kinematic) {
+      vec3 target = move ? *move : p;
+      if (added) {
+        bt.setWorldTransform(pose(p, q));
+        bt.setInterpolationWorldTransform(pose(p, q));
+      }
+      // Bullet reads a kinematic body's pose from its motion state and
+      // works out the velocity it pushes with
+      b.motion->setWorldTransform(pose(target, q));
+      if (move) b.kinematic_target = target;
+      continue;
+    }
+
+    if (rebuilt || added || o.transform_changed_since(b.synced_clock)) {
+      bt.setWorldTransform(pose(p, q));
+      bt.setInterpolationWorldTransform(pose(p, q));
+      b.motion->setWorldTransform(pose(p, q));
+    }
+    if (mass != b.mass) {
+      btVector3 inertia(mass, mass, mass);
+      if (!b.built_from.empty()) b.shape->calculateLocalInertia(mass, inertia);
+      bt.setMassProps(mass, inertia);
+      bt.updateInertiaTensor();
+      b.mass = mass;
+    }
+    rb->velocity += rb->take_pending_acceleration() * dt;
+    // one bad value would poison the whole simulation
+    if (!finite(rb->velocity)) {
+      log_warn("physics: non-finite velocity on \"" + o.name + "\"; set to zero");
+      rb->velocity = vec3(0.0f);
+    }
+    bt.setLinearVelocity(to_bt(rb->velocity));
+    if (rb->use_gravity) {
+      bt.setFlags(bt.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+      bt.setGravity(to_bt(gravity));
+    } else {
+      bt.setFlags(bt.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      bt.setGravity(btVector3(0, 0, 0));
+    }
+    if (rb->freeze_rotation) {
+      bt.setAngularFactor(0.0f);
+      bt.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+      bt.setAngularFactor(1.0f);
+    }
+  }
+}
+
+void physics::impl::write_back_bodies() {
+  for (auto& bp : bodies) {
+    body_entry& b = *bp;
+    rigid_body* rb = resolve(b);
+    if (!rb || !b.in_world) continue;
+    game_object& o = rb->object();
+    if (b.kinematic) {
+      if (b.kinematic_target) o.set_position(*b.kinematic_target);
+    } else {
+      const btTransform& t = b.bt->getWorldTransform();
+      o.set_position(from_bt(t.getOrigin()));
+      if (!rb->freeze_rotation) o.set_rotation(from_bt(t.getRotation()));
+      rb->velocity = from_bt(b.bt->getLinearVelocity());
+    }
+    b.synced_clock = transform_clock();
+  }
+}
+
+}  // namespace engine

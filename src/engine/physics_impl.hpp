@@ -1,0 +1,152 @@
+// Inside the physics system (not for game code): the collider and body
+// records and the Bullet objects behind them.
+#pragma once
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics.hpp"
+
+namespace engine {
+
+inline btVector3 to_bt(const vec3& v) { return {v.x, v.y, v.z}; }
+inline vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion to_bt(const quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline quat from_bt(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+
+enum class collider_kind { box, sphere, capsule, other };
+
+// The values a collider's shape is made from, to notice code changing them.
+struct shape_params {
+  std::array<float, 8> v{};
+  friend bool operator==(const shape_params&, const shape_params&) = default;
+};
+
+struct collider_entry {
+  slot_id id;
+  std::uint64_t serial = 0;
+  collider_kind kind = collider_kind::other;
+  bool dead = false;
+
+  // cached world shape, refreshed when the transform or the params change
+  world_shape shape;
+  shape_params params;
+  std::uint64_t synced_clock = 0;
+  bool fresh = true;
+  btDbvtNode* leaf = nullptr;
+
+  // the body it moves with, recomputed when the hierarchy or the bodies change
+  slot_id body;
+  std::uint64_t body_epoch = 0;
+
+  // a solid collider with no body is a static Bullet object
+  std::unique_ptr<btCollisionShape> static_shape;
+  std::unique_ptr<btCollisionObject> static_object;
+  world_shape static_made_from;
+  int static_group = 0, static_mask = 0;
+};
+
+struct body_entry {
+  slot_id id;
+  bool dead = false;
+  std::unique_ptr<btDefaultMotionState> motion;
+  std::unique_ptr<btRigidBody> bt;
+  std::unique_ptr<btCollisionShape> shape;  // compound, or empty when no solid colliders
+  std::vector<std::unique_ptr<btCollisionShape>> child_shapes;
+  // what the compound was built from: collider serial and shape in body space
+  std::vector<std::pair<std::uint64_t, world_shape>> built_from;
+  bool in_world = false;
+  bool kinematic = false;
+  float mass = 1.0f;
+  int group = 0, mask = 0;
+  std::uint64_t synced_clock = 0;
+  std::optional<vec3> kinematic_target;  // a move_position for this step
+};
+
+struct trigger_pair {
+  std::uint64_t lo_serial = 0, hi_serial = 0;
+  slot_id lo, hi;
+  friend bool operator<(const trigger_pair& a, const trigger_pair& b) {
+    return a.lo_serial != b.lo_serial ? a.lo_serial < b.lo_serial : a.hi_serial < b.hi_serial;
+  }
+  bool same(const trigger_pair& o) const { return lo_serial == o.lo_serial && hi_serial == o.hi_serial; }
+};
+
+// Layer matrix both ways, and no contacts between two things that never move.
+struct pair_filter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+    if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+  }
+};
+
+struct physics::impl {
+  impl();
+  ~impl();
+
+  physics* owner = nullptr;
+  world* w = nullptr;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  pair_filter filter;
+  vec3 gravity{0.0f, -9.81f, 0.0f};
+  std::array<std::uint32_t, layer_count> layer_masks;
+
+  btDbvt tree;  // every registered collider, for queries and triggers
+  btNodeStack stack;
+  std::vector<std::unique_ptr<collider_entry>> colliders;
+  std::unordered_map<std::uint64_t, collider_entry*> collider_by_slot;
+  std::vector<std::unique_ptr<body_entry>> bodies;
+  std::unordered_map<std::uint64_t, body_entry*> body_by_slot;
+  std::uint64_t body_epoch = 1;
+  bool any_dead = false;
+  std::vector<trigger_pair> pairs;  // touching after the last step
+  std::set<int> warned_layers;
+
+  static std::uint64_t key(const slot_id& id) { return (std::uint64_t(id.index) << 32) | id.gen; }
+  int checked_layer(const game_object& o);
+  bool layers_collide(int a, int b) const;
+
+  collider* resolve(const collider_entry& e) const;
+  rigid_body* resolve(const body_entry& e) const;
+  void bind(world& world);
+
+  // registry and the query cache
+  void refresh();
+  void refresh_entry(collider_entry& e, collider& c);
+  void drop_collider(collider_entry& e);
+  void drop_body(body_entry& e);
+  void compact();
+  template <class Fn>
+  void candidates(const bounds& box, Fn&& fn);
+
+  // Bullet side (physics_bodies.cpp)
+  void sync_statics();
+  void sync_bodies(float dt);
+  void write_back_bodies();
+  void remove_static(collider_entry& e);
+  void remove_body_from_world(body_entry& e);
+
+  // triggers
+  std::vector<trigger_pair> find_trigger_pairs();
+  void deliver_triggers(const std::vector<trigger_pair>& now);
+};
+
+// A Bullet shape for a world shape, placed at the returned transform.
+std::unique_ptr<btCollisionShape> make_bt_shape(const world_shape& s, btTransform& placed);
+bool same_shape(const world_shape& a, const world_shape& b, float tol = 1e-4f);
+
+}  // namespace engine
