@@ -1,4 +1,5 @@
 #include "engine/navigation.hpp"
+#include "engine/rigid_body.hpp"
 
 #include <DetourCrowd.h>
 #include <DetourCommon.h>
@@ -93,7 +94,14 @@ struct navigation::scan_job {
 navigation::navigation(navigation_settings settings) : settings_(settings) {
   settings_.max_agents = std::max(1, settings_.max_agents);
   settings_.max_path_polys = nav_corridor_slots(settings_.max_path_polys);
+  // The one place where the crowd and the body meet: the crowd's horizontal
+  // velocity becomes the body's, its vertical velocity stays gravity's. An
+  // object without a dynamic body is moved directly.
   apply_velocity = [this](game_object& obj, const vec3& v) {
+    if (rigid_body* rb = obj.get_component<rigid_body>(); rb && !rb->is_kinematic) {
+      rb->velocity = vec3{v.x, rb->velocity.y, v.z};
+      return;
+    }
     obj.set_position(obj.position() + vec3{v.x, 0.0f, v.z} * step_dt_);
   };
 }
