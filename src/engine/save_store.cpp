@@ -106,8 +106,10 @@ bool copy_atomically(const std::filesystem::path& file, const std::filesystem::p
     tmp = *copy;
   }
   std::filesystem::rename(tmp, bak, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
-  return !ec;
+  bool moved = !ec;
+  // renaming a link onto another link of the same file leaves both in place
+  std::filesystem::remove(tmp, ec);
+  return moved;
 }
 
 // Temp files left by a write that never reached its rename.
