@@ -187,13 +187,13 @@ open_result open_sealed(std::string_view sealed, const std::string& password) {
 
 const char* describe(open_error e) {
   switch (e) {
-    case open_error::none: return "fine";
-    case open_error::too_short: return "too short";
-    case open_error::not_a_save: return "not a save file";
-    case open_error::unsupported_version: return "unsupported version";
-    case open_error::authentication_failed: return "authentication failed (damaged or another password)";
+    case open_error::none: return "opens";
+    case open_error::too_short: return "is too short";
+    case open_error::not_a_save: return "is not a save file";
+    case open_error::unsupported_version: return "has an unsupported version";
+    case open_error::authentication_failed: return "fails authentication (damaged, or saved under another password)";
   }
-  return "unknown";
+  return "cannot be opened";
 }
 
 std::filesystem::path save_store::path_of(const std::string& key) const { return settings_.folder / (key + ".bytes"); }

@@ -40,6 +40,7 @@ struct open_result {
 // The plain text, or why there is none (a wrong password and a changed byte
 // both read as authentication_failed).
 open_result open_sealed(std::string_view sealed, const std::string& password);
+// Why, as a phrase that follows "the file": "is too short".
 const char* describe(open_error e);
 
 enum class save_read_status { ok, missing, from_backup, unreadable };
