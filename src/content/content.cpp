@@ -1,5 +1,6 @@
 #include "content/content.hpp"
 
+#include "core/jianzao_shuxing.hpp"
 #include "core/jingtougenzong.hpp"
 #include "engine/audio.hpp"
 #include "engine/camera.hpp"
@@ -19,6 +20,25 @@ const std::array<const char*, 16> table_files = {
     "tables/15_fanyi_5.tsv"};
 
 const std::array<int, 11> slots_read_at_start = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11};
+
+void fill_clip_bank(jianzao_shuxing& bank) {
+  // world sounds by clip number; the fixed ones the game names keep their role
+  static const std::vector<engine::clip_ref> world_clips = [] {
+    std::vector<engine::clip_ref> clips;
+    for (int i = 0; i < world_clip_count; ++i) {
+      float length = i == 5 ? 0.8f : i == 71 || i == 73 ? 1.2f : 0.5f;
+      clips.push_back(engine::make_audio_clip("hit_" + std::to_string(i), length));
+    }
+    return clips;
+  }();
+  static const std::vector<engine::clip_ref> ui_clips = [] {
+    std::vector<engine::clip_ref> clips;
+    for (int i = 0; i < ui_clip_count; ++i) clips.push_back(engine::make_audio_clip("ui_" + std::to_string(i), 0.3f));
+    return clips;
+  }();
+  bank.hit_kaishi = world_clips;
+  bank.ui_kongzhi_shengyin = ui_clips;
+}
 
 namespace {
 
@@ -67,6 +87,7 @@ void build_main_menu(engine::world& w) {
   if (!jingtougenzong::jing) build_persistent_objects(w);
   auto& confiner = w.create_object("jingtou_quyu");
   confiner.add_component<engine::camera_confiner>();
+  fill_clip_bank(w.create_object("jianzao").add_component<jianzao_shuxing>());
 }
 
 }  // namespace

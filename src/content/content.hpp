@@ -5,6 +5,8 @@
 
 #include "engine/world.hpp"
 
+class jianzao_shuxing;
+
 namespace content {
 
 inline const std::string zhujiemian_scene = "zhujiemian";
@@ -13,6 +15,11 @@ inline const std::string zhujiemian_scene = "zhujiemian";
 extern const std::array<const char*, 16> table_files;
 // The slots the start-up reads (all but slot 4 and the extra languages).
 extern const std::array<int, 11> slots_read_at_start;
+
+// The clips of a scene's clip bank: world sounds 0-79 and interface sounds 0-26.
+inline constexpr int world_clip_count = 80;
+inline constexpr int ui_clip_count = 27;
+void fill_clip_bank(jianzao_shuxing& bank);
 
 // Registers every scene builder of the game with the world.
 void register_scenes(engine::world& w);

@@ -2,6 +2,7 @@
 // Fields carry their stored key names; the order here is the file order.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct shezhi_cundang {
@@ -41,3 +42,18 @@ struct cundang {
   int tuoqiao_shu = 0;
   float dangqian_shengmingzhi = 2000.0f;
 };
+
+// --- JSON text of the records (keys in the order above)
+std::string cundang_json(const shezhi_cundang& r);
+std::string cundang_json(const cundang& r);
+// Applies the keys the text holds (a list present replaces the list), then
+// repairs values no game state can hold. False, with `r` untouched, when the
+// text is not a JSON object. `what` names the file in log lines.
+bool cundang_json_duqu(std::string_view text, shezhi_cundang& r, const std::string& what);
+bool cundang_json_duqu(std::string_view text, cundang& r, const std::string& what);
+
+// Levels 1-16, hero type 9-16, volumes 0-1, eight well-formed hero slots
+// "slot#flag"; each repair is logged under `what`.
+void shezhi_cundang_jiancha(shezhi_cundang& r, const std::string& what);
+// Hero slot entry of a new settings record: slots 0-2 unlocked.
+std::string juese_str_moren(int slot);

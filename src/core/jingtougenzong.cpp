@@ -192,17 +192,3 @@ engine::game_object* jingtougenzong::lizi_mofa_xunzhao(int num) const {
   }
   return lizi_mofa[static_cast<std::size_t>(num - 1)].get();
 }
-
-// ---------------------------------------------------------------- records, currencies
-
-void jingtougenzong::shezhi_cundang_duqu() {}
-
-void jingtougenzong::cundang_duqu_quanbu() {}
-
-bool jingtougenzong::jinbi_jianshao(int num) {
-  if (!shezhi_cundang) return false;
-  long long next = static_cast<long long>(shezhi_cundang->jinbi_shuliang) - num;
-  if (next < 0 || next > INT32_MAX) return false;
-  shezhi_cundang->jinbi_shuliang = static_cast<int>(next);
-  return true;
-}

@@ -15,6 +15,7 @@
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
 #include "engine/random.hpp"
+#include "engine/save_store.hpp"
 
 class changjing_kaishi;
 class guaishuxing;
@@ -25,11 +26,6 @@ struct fangzi_shuju;
 struct taozhuang_jineng;
 
 using template_list = std::vector<engine::ref<engine::game_object>>;
-
-// Named mixer group; the audio layer gives it parameters.
-struct mixer_group {
-  std::string name;
-};
 
 class jingtougenzong : public engine::component_of<jingtougenzong> {
 public:
@@ -85,9 +81,9 @@ public:
   engine::ref<engine::audio_source> AudioSource_;
   engine::ref<engine::audio_source> AudioSource_1;
   std::array<float, 27> shengyin__daxiao{};
-  mixer_group mix{"mix"};
-  mixer_group sfx{"sfx"};
-  mixer_group master{"master"};
+  std::shared_ptr<engine::mixer_group> mix = std::make_shared<engine::mixer_group>("mix");
+  std::shared_ptr<engine::mixer_group> sfx = std::make_shared<engine::mixer_group>("sfx");
+  std::shared_ptr<engine::mixer_group> master = std::make_shared<engine::mixer_group>("master");
 
   // The one seeded generator of the game, seeded with 1000.
   std::shared_ptr<engine::rng> random;
@@ -164,10 +160,52 @@ public:
   static std::vector<int> gezi_split_weizhi(const std::string& str) { return ::gezi_split_weizhi(str); }
   static glm::vec3 beibao_gezi_weizhi(const std::string& str) { return ::beibao_gezi_weizhi(str); }
 
-  // --- records and currencies (filled by the save and currency code)
+  // --- save files (jingtougenzong_cundang.cpp)
+  // Where and how every save file is kept; the password comes from
+  // KERVALO_SAVE_PASSWORD, else the built-in default.
+  engine::save_settings essetting() const;
+  void easy_save(const std::string& name, const ::shezhi_cundang* value);
+  void easy_save(const std::string& name, const ::cundang* value);
+  ::shezhi_cundang* easy_load(const std::string& name, ::shezhi_cundang* value);
+  ::cundang* easy_load(const std::string& name, ::cundang* value);
+  void shezhi_cundang_baocun();
   void shezhi_cundang_duqu();
   void cundang_duqu_quanbu();
+  void cundang_duqu();
+  void guanka_xiayiguan_fuzhi();
+  void cundang_baocun();
+  // Appends run records until the list covers the resume level (and two more).
+  void cundang_zengzhang();
+  static std::string cundang_key(int level) { return "cundang" + std::to_string(level); }
+  static constexpr const char* shezhi_key = "shezhi_";
+  static constexpr const char* save_folder = "kervalo_";
+
+  // --- currencies, centre prompt, text tags (jingtougenzong_huobi.cpp)
   bool jinbi_jianshao(int num);
+  bool zuanshi_jianshao(int num);
+  bool fenshu_jianshao(int num);
+  bool jinbi_jianshao_yaoshi(int num);
+  bool jinbi_jianshao_yaoshiboss(int num);
+  void zhongjian_tishi(const std::string& str);
+  static std::string xiaokuohao(const std::string& str) { return "(" + str + ")"; }
+  static std::string zhongkuohao(const std::string& str) { return "[" + str + "]"; }
+  static std::string textyanse(const std::string& str) { return "<color=\"green\">" + str + "</color>"; }
+  static std::string text_gui_fangda(const std::string& str, int daxiao) {
+    return "<size=" + std::to_string(daxiao) + "%>" + str + "</size>";
+  }
+
+  // --- sound playback (jingtougenzong_shengyin.cpp)
+  void zidankaishihit_shengyin_kongjian(engine::vec3 weizhi, int yinyue_num, float yinyue_daxiao);
+  void zidankaishi_shengyin_kongjian(engine::vec3 weizhi, int yinyue_num, float yinyue_daxiao);
+  void guaidie_shengyin_kongjian(engine::vec3 weizhi, int yinyue_num, float yinyue_daxiao);
+  void dulong_shengyin_kongjian(engine::vec3 weizhi, int yinyue_num, float yinyue_daxiao);
+  void zidanfanwei_shengyin_kongjian(engine::vec3 game);
+  void guaikaishi_shengyin_kongjian(engine::vec3 weizhi, int zidan_leixing);
+  void guaihit_shengyin_kongjian(engine::vec3 weizhi, int zidan_leixing);
+  void jinbi_shengyin_kongjian(engine::vec3 game);
+  void ui_shengyin_kongzhi(int yinyue_num);
+  engine::audio_source* shengyin_zengjia(engine::game_object* game, int num, bool kaibo);
+  void shengyin_kongjian_kongzhi(engine::audio_source& audi, bool kaibo);
 
 
   // --- records filled from the building/item and item-set tables
@@ -186,6 +224,8 @@ public:
 
 private:
   void name_tables();
+  // One world one-shot from the clip bank at yinxiao × factor.
+  void world_sound(const engine::vec3& weizhi, int clip, float factor);
   // First template whose unit component (on the root, or also below it) has
   // the type; entry 0 when none does; none (with a log line) for an empty list.
   engine::game_object* find_unit_template(const template_list& list, int num, bool search_children,

@@ -1,11 +1,21 @@
 // The main interface: screens of the menus and the level flow.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/component.hpp"
 #include "engine/handle.hpp"
+#include "engine/widgets.hpp"
 
 class jiemian_kongzhi : public engine::component_of<jiemian_kongzhi> {
 public:
   static engine::ref<jiemian_kongzhi> jing;
+
+  std::vector<engine::ref<engine::text_widget>> text_ui;  // text slots by fixed index
+  // Writes slot `i` when it exists.
+  void set_text(std::size_t i, const std::string& text) const {
+    if (engine::text_widget* t = i < text_ui.size() ? text_ui[i].get() : nullptr) t->text = text;
+  }
 
   void awake() override;
   // Runs the manager's start-up once every singleton has claimed its field.

@@ -8,6 +8,8 @@ class shengcheng_guai;
 class changjing_kaishi : public engine::component_of<changjing_kaishi> {
 public:
   engine::ref<shengcheng_guai> dangqian_shengcheng;  // the current room
+  int yaoshi = 0;       // keys of this level
+  int yaoshi_boss = 0;  // boss keys of this level
   // Creates the hero at the given point; filled in with the level start.
   void chuangjian_juese(float weizhi_x, float weizhi_y, float weizhi_z);
 };

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <string>
 #include <algorithm>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "engine/save_store.hpp"
 
 namespace {
 
@@ -16,8 +19,8 @@ struct run_result {
   std::string out;
 };
 
-run_result run_kervalo(const std::string& args) {
-  std::string cmd = std::string(KERVALO_BIN) + " " + args + " 2>&1";
+run_result run_kervalo(const std::string& env, const std::string& args) {
+  std::string cmd = env + " " + std::string(KERVALO_BIN) + " " + args + " 2>&1";
   run_result r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -37,7 +40,7 @@ std::filesystem::path temp_dir(const char* name) {
 
 TEST(Kervalo, StartsUpReadsEveryTableAndExits) {
   auto saves = temp_dir("saves");
-  auto r = run_kervalo("--max-seconds 2 --seed 7 --save-dir " + saves.string());
+  auto r = run_kervalo("", "--max-seconds 2 --seed 7 --save-dir " + saves.string());
   EXPECT_EQ(r.exit_code, 0) << r.out;
   for (int slot : {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11})
     EXPECT_NE(r.out.find("table slot " + std::to_string(slot) + " "), std::string::npos) << slot;
@@ -49,12 +52,39 @@ TEST(Kervalo, StartsUpReadsEveryTableAndExits) {
 TEST(Kervalo, MissingOrEmptyDataFolderExitsWithCode2AndOneLine) {
   auto empty = temp_dir("empty");
   for (const std::string& dir : {empty.string(), empty.string() + "/nowhere"}) {
-    auto r = run_kervalo("--data " + dir);
+    auto r = run_kervalo("", "--data " + dir);
     EXPECT_EQ(r.exit_code, 2) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_EQ(r.out.rfind("error: ", 0), 0u) << r.out;
   }
   std::filesystem::remove_all(empty);
+}
+
+TEST(Kervalo, LoadsTheSavesFoundInTheSaveFolder) {
+  auto saves = temp_dir("resume");
+  const std::string password = "e2e-password-77";
+  engine::save_store store({password, saves / "kervalo_", 1000});
+  ASSERT_TRUE(store.write("shezhi_", R"({"guanka_int":3,"cundang_guanka":3,"jinbi_shuliang":250})"));
+  auto r = run_kervalo("KERVALO_SAVE_PASSWORD=" + password, "--max-seconds 1 --save-dir " + saves.string());
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("settings: resume level 3, coins 250"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(password), std::string::npos) << "the password is never printed";
+  std::filesystem::remove_all(saves);
+}
+
+TEST(Kervalo, ACorruptSettingsFileIsSetAsideAndTheGameRunsOnFromTheDefaults) {
+  auto saves = temp_dir("corrupt");
+  std::filesystem::create_directories(saves / "kervalo_");
+  std::ofstream(saves / "kervalo_" / "shezhi_.bytes", std::ios::binary) << "KVSV\x01 not really a save file at all";
+  auto r = run_kervalo("", "--max-seconds 1 --save-dir " + saves.string());
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("save shezhi_: the file"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("set aside as shezhi_.bytes.bad"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("settings: resume level 1, coins 0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("start-up finished"), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(saves / "kervalo_" / "shezhi_.bytes.bad"));
+  EXPECT_FALSE(std::filesystem::exists(saves / "kervalo_" / "shezhi_.bytes"));
+  std::filesystem::remove_all(saves);
 }
 
 }  // namespace

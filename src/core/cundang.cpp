@@ -1,0 +1,115 @@
+#include "core/cundang.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/shuzhi.hpp"
+#include "engine/json_record.hpp"
+#include "engine/log.hpp"
+
+namespace {
+
+const engine::json_record<shezhi_cundang>& settings_format() {
+  static const auto f = engine::json_record<shezhi_cundang>()
+                            .field("guanka_int", &shezhi_cundang::guanka_int)
+                            .field("cundang_guanka", &shezhi_cundang::cundang_guanka)
+                            .field("yuyan_int", &shezhi_cundang::yuyan_int)
+                            .field("fuhuo_cishu", &shezhi_cundang::fuhuo_cishu)
+                            .field("yinyue", &shezhi_cundang::yinyue)
+                            .field("yinxiao", &shezhi_cundang::yinxiao)
+                            .field("jinengshu", &shezhi_cundang::jinengshu)
+                            .field("jinengshu_fenshu", &shezhi_cundang::jinengshu_fenshu)
+                            .field("zuanshi", &shezhi_cundang::zuanshi)
+                            .field("jinbi_shuliang", &shezhi_cundang::jinbi_shuliang)
+                            .field("juese_leixing", &shezhi_cundang::juese_leixing)
+                            .field("fanyi_leixing", &shezhi_cundang::fanyi_leixing)
+                            .field("riqi", &shezhi_cundang::riqi)
+                            .field("shezhi_zidong", &shezhi_cundang::shezhi_zidong)
+                            .field("diyici_yoxi", &shezhi_cundang::diyici_yoxi)
+                            .field("juese_str", &shezhi_cundang::juese_str);
+  return f;
+}
+
+const engine::json_record<cundang>& run_format() {
+  static const auto f = engine::json_record<cundang>()
+                            .field("rouge_ins", &cundang::rouge_ins)
+                            .field("guai_rouge_fanzishuju", &cundang::guai_rouge_fanzishuju)
+                            .field("npc_rouge_fangzishuju", &cundang::npc_rouge_fangzishuju)
+                            .field("tubian_ins", &cundang::tubian_ins)
+                            .field("shengyu_shengming", &cundang::shengyu_shengming)
+                            .field("xinzhao_shu", &cundang::xinzhao_shu)
+                            .field("ziyou_shu", &cundang::ziyou_shu)
+                            .field("fantan_shu", &cundang::fantan_shu)
+                            .field("xuanyun_shu", &cundang::xuanyun_shu)
+                            .field("fanwei_shu", &cundang::fanwei_shu)
+                            .field("jitui_shu", &cundang::jitui_shu)
+                            .field("zhiliao_shu", &cundang::zhiliao_shu)
+                            .field("shiting_shu", &cundang::shiting_shu)
+                            .field("huzhao_shu", &cundang::huzhao_shu)
+                            .field("tuoqiao_shu", &cundang::tuoqiao_shu)
+                            .field("dangqian_shengmingzhi", &cundang::dangqian_shengmingzhi);
+  return f;
+}
+
+void clamp_int(int& v, int lo, int hi, const char* key, const std::string& what) {
+  int c = std::clamp(v, lo, hi);
+  if (c == v) return;
+  engine::log_warn(what + ": " + key + " " + std::to_string(v) + " is out of range, set to " + std::to_string(c));
+  v = c;
+}
+
+void clamp_volume(float& v, const char* key, const std::string& what) {
+  float c = std::clamp(v, 0.0f, 1.0f);
+  if (c == v) return;
+  engine::log_warn(what + ": " + key + " " + float_text(v) + " is out of range, set to " + float_text(c));
+  v = c;
+}
+
+// "slot#flag" with this slot's number and a plain non-negative flag.
+bool well_formed_slot(const std::string& entry, int slot) {
+  std::string prefix = std::to_string(slot) + "#";
+  if (entry.rfind(prefix, 0) != 0) return false;
+  int flag = 0;
+  return try_parse_int(std::string_view(entry).substr(prefix.size()), flag) && flag >= 0;
+}
+
+}  // namespace
+
+std::string juese_str_moren(int slot) { return std::to_string(slot) + "#" + (slot <= 2 ? "1" : "0"); }
+
+void shezhi_cundang_jiancha(shezhi_cundang& r, const std::string& what) {
+  clamp_int(r.guanka_int, 1, 16, "guanka_int", what);
+  clamp_int(r.cundang_guanka, 1, 16, "cundang_guanka", what);
+  clamp_int(r.juese_leixing, 9, 16, "juese_leixing", what);
+  clamp_volume(r.yinyue, "yinyue", what);
+  clamp_volume(r.yinxiao, "yinxiao", what);
+  constexpr int slots = 8;
+  if (r.juese_str.size() != slots) {
+    engine::log_warn(what + ": juese_str holds " + std::to_string(r.juese_str.size()) + " hero slots, not 8");
+    r.juese_str.resize(slots);
+  }
+  for (int i = 0; i < slots; ++i) {
+    std::string& e = r.juese_str[static_cast<std::size_t>(i)];
+    if (well_formed_slot(e, i)) continue;
+    engine::log_warn(what + ": hero slot " + std::to_string(i) + " entry \"" + e + "\" is malformed, reset");
+    e = juese_str_moren(i);
+  }
+}
+
+std::string cundang_json(const shezhi_cundang& r) { return settings_format().write(r); }
+std::string cundang_json(const cundang& r) { return run_format().write(r); }
+
+bool cundang_json_duqu(std::string_view text, shezhi_cundang& r, const std::string& what) {
+  shezhi_cundang next = r;
+  if (!settings_format().read(text, next, what)) return false;
+  shezhi_cundang_jiancha(next, what);
+  r = std::move(next);
+  return true;
+}
+
+bool cundang_json_duqu(std::string_view text, cundang& r, const std::string& what) {
+  cundang next = r;
+  if (!run_format().read(text, next, what)) return false;
+  r = std::move(next);
+  return true;
+}

@@ -1,0 +1,74 @@
+// Enciphered save files: one file per key, "<key>.bytes" in one folder.
+//
+// Sealed layout (all of it before the cipher text is authenticated):
+//   magic "KVSV" | version 1 | PBKDF2 iterations (u32, little endian)
+//   | salt (16 bytes) | IV (12 bytes) | AES-256-GCM cipher text | tag (16 bytes)
+// The key is PBKDF2-HMAC-SHA256 of the password over the salt; salt and IV are
+// fresh for every write. Nothing of the plain text is used before the tag checks.
+//
+// Writes are atomic: a unique temp file in the same folder, fsync, rename over
+// the file, fsync the folder. The file being replaced becomes "<key>.bytes.bak"
+// when it still opens; one that does not is set aside as "<key>.bytes.bad".
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct save_settings {
+  std::string password;           // never logged
+  std::filesystem::path folder;   // created on the first write
+  // Key-derivation cost of new files (the reader takes it from each file).
+  int kdf_iterations = 100000;
+};
+
+// Largest save file read; anything bigger is not a save of ours.
+inline constexpr std::size_t max_save_file_bytes = 4u << 20;
+
+// Plain text sealed under the password, in the layout above.
+std::string seal_text(std::string_view plain, const std::string& password, int kdf_iterations);
+
+enum class open_error { none, too_short, not_a_save, unsupported_version, authentication_failed };
+struct open_result {
+  std::optional<std::string> plain;
+  open_error error = open_error::none;
+};
+// The plain text, or why there is none (a wrong password and a changed byte
+// both read as authentication_failed).
+open_result open_sealed(std::string_view sealed, const std::string& password);
+// Why, as a phrase that follows "the file": "is too short".
+const char* describe(open_error e);
+
+enum class save_read_status { ok, missing, from_backup, unreadable };
+struct save_read_result {
+  save_read_status status = save_read_status::missing;
+  std::string plain;  // set for ok and from_backup
+};
+
+class save_store {
+public:
+  explicit save_store(save_settings s) : settings_(std::move(s)) {}
+
+  std::filesystem::path path_of(const std::string& key) const;
+  bool exists(const std::string& key) const;
+
+  // Replaces the key's file atomically. False (logged) when it could not.
+  bool write(const std::string& key, std::string_view plain) const;
+
+  // Opens the key's file and hands the text to `accept` (for instance "is it
+  // a JSON object"). A file that fails either test is set aside as .bad with
+  // one log line, and the .bak copy is tried instead.
+  save_read_result read(const std::string& key, const std::function<bool(std::string_view)>& accept) const;
+
+  // Tests only: runs between the fsync of the temp file and the rename.
+  std::function<void()> before_rename;
+
+private:
+  save_settings settings_;
+};
+
+}  // namespace engine

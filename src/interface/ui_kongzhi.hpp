@@ -1,0 +1,28 @@
+// The battle interface of a level scene: panels, slot lists and the centre
+// prompt's carrier. Belongs to its scene. Filled in with the battle screen.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/handle.hpp"
+#include "engine/widgets.hpp"
+
+class ui_kongzhi : public engine::component_of<ui_kongzhi> {
+public:
+  static engine::ref<ui_kongzhi> jing;
+
+  std::vector<engine::ref<engine::game_object>> gezi;     // panels and objects by fixed index
+  std::vector<engine::ref<engine::text_widget>> Textgui;  // text slots by fixed index
+
+  void awake() override;
+
+  // Battle-screen panel switch over the children of gezi[5]: child 0 and 6
+  // always on, `num` on, the rest off.
+  void zhandouui_paixu(int num);
+
+  // Slot `i`, or none when the list is shorter or the object is gone.
+  engine::game_object* gezi_at(std::size_t i) const;
+  void set_text(std::size_t i, const std::string& text) const;
+};

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/assets.hpp"
+#include "engine/json_record.hpp"
+#include "engine/log.hpp"
+#include "engine/save_store.hpp"
+#include "fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void write_bytes(const fs::path& p, const std::string& b) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << b;
+}
+
+class SaveStoreTest : public ::testing::Test, public testing_support::world_fixture {
+protected:
+  // A cheap key derivation keeps the suite fast; files carry their own count.
+  engine::save_settings settings(const std::string& password = "secret") {
+    return {password, save_dir() / "kervalo_", 1000};
+  }
+  engine::save_store store() { return engine::save_store(settings()); }
+  static bool any(std::string_view) { return true; }
+  fs::path file(const std::string& key) { return store().path_of(key); }
+};
+
+TEST_F(SaveStoreTest, SealedTextRoundTripsAndIsNotPlain) {
+  const std::string plain = R"({"guanka_int":3,"yinyue":0.5})";
+  std::string a = engine::seal_text(plain, "pw", 1000);
+  std::string b = engine::seal_text(plain, "pw", 1000);
+  EXPECT_EQ(a.find("guanka_int"), std::string::npos);
+  EXPECT_NE(a, b) << "fresh salt and IV per write";
+  EXPECT_EQ(engine::open_sealed(a, "pw").plain, plain);
+  EXPECT_EQ(engine::open_sealed(b, "pw").plain, plain);
+  EXPECT_EQ(engine::open_sealed(engine::seal_text("", "pw", 1000), "pw").plain, std::string{});
+
+  auto s = store();
+  ASSERT_TRUE(s.write("shezhi_", plain));
+  EXPECT_EQ(file("shezhi_"), save_dir() / "kervalo_" / "shezhi_.bytes");
+  auto r = s.read("shezhi_", any);
+  EXPECT_EQ(r.status, engine::save_read_status::ok);
+  EXPECT_EQ(r.plain, plain);
+  EXPECT_EQ(s.read("cundang9", any).status, engine::save_read_status::missing);
+}
+
+TEST_F(SaveStoreTest, DamagedSealedTextNeverOpens) {
+  const std::string sealed = engine::seal_text("{\"a\":1}", "pw", 1000);
+  struct row {
+    const char* what;
+    std::string bytes;
+    const char* password;
+    engine::open_error error;
+  };
+  std::string flipped_body = sealed, flipped_header = sealed, flipped_tag = sealed, old_version = sealed;
+  flipped_body[40] ^= 0x01;
+  flipped_header[10] ^= 0x01;  // salt: part of the authenticated header
+  flipped_tag.back() ^= 0x80;
+  old_version[4] = 9;
+  const row rows[] = {
+      {"flipped body byte", flipped_body, "pw", engine::open_error::authentication_failed},
+      {"flipped salt byte", flipped_header, "pw", engine::open_error::authentication_failed},
+      {"flipped tag byte", flipped_tag, "pw", engine::open_error::authentication_failed},
+      {"truncated", sealed.substr(0, sealed.size() - 3), "pw", engine::open_error::authentication_failed},
+      {"header only", sealed.substr(0, 20), "pw", engine::open_error::too_short},
+      {"another password", sealed, "other", engine::open_error::authentication_failed},
+      {"plain JSON", std::string(64, '{'), "pw", engine::open_error::not_a_save},
+      {"unknown version", old_version, "pw", engine::open_error::unsupported_version},
+  };
+  for (const row& r : rows) {
+    auto got = engine::open_sealed(r.bytes, r.password);
+    EXPECT_FALSE(got.plain) << r.what;
+    EXPECT_EQ(got.error, r.error) << r.what;
+  }
+}
+
+TEST_F(SaveStoreTest, SecondWriteKeepsThePreviousGoodFileAsBackup) {
+  auto s = store();
+  ASSERT_TRUE(s.write("k", "one"));
+  ASSERT_TRUE(s.write("k", "two"));
+  EXPECT_EQ(s.read("k", any).plain, "two");
+  auto bak = engine::read_file(fs::path(file("k").string() + ".bak"));
+  ASSERT_TRUE(bak);
+  EXPECT_EQ(engine::open_sealed(*bak, "secret").plain, "one");
+}
+
+TEST_F(SaveStoreTest, UnreadableFileIsSetAsideAndTheBackupLoads) {
+  const std::string bad_cases[] = {"flip", "truncate", "password"};
+  for (const std::string& how : bad_cases) {
+    SCOPED_TRACE(how);
+    fs::remove_all(save_dir());
+    auto s = store();
+    ASSERT_TRUE(s.write("k", "good"));
+    ASSERT_TRUE(s.write("k", "newer"));
+    std::string bytes = *engine::read_file(file("k"));
+    if (how == "flip") bytes[bytes.size() / 2] ^= 0x10;
+    if (how == "truncate") bytes.resize(bytes.size() / 2);
+    if (how == "password") bytes = engine::seal_text("newer", "someone else", 1000);
+    write_bytes(file("k"), bytes);
+
+    engine::log_capture logs;
+    auto r = s.read("k", any);
+    EXPECT_EQ(r.status, engine::save_read_status::from_backup);
+    EXPECT_EQ(r.plain, "good");
+    EXPECT_EQ(logs.lines().size(), 1u) << "one line for the whole recovery";
+    EXPECT_EQ(logs.count("secret"), 0) << "the password is never logged";
+    EXPECT_TRUE(fs::exists(file("k").string() + ".bad"));
+    EXPECT_EQ(*engine::read_file(file("k").string() + ".bad"), bytes) << "the bad file is kept, not lost";
+  }
+}
+
+TEST_F(SaveStoreTest, TextRefusedByTheReaderCountsAsUnreadable) {
+  auto s = store();
+  ASSERT_TRUE(s.write("k", "not json"));
+  engine::log_capture logs;
+  auto r = s.read("k", engine::is_json_object);
+  EXPECT_EQ(r.status, engine::save_read_status::unreadable);
+  EXPECT_TRUE(r.plain.empty());
+  EXPECT_EQ(logs.count("holds no valid record"), 1);
+  EXPECT_FALSE(fs::exists(file("k")));
+  EXPECT_TRUE(fs::exists(file("k").string() + ".bad"));
+}
+
+TEST_F(SaveStoreTest, AWriteInterruptedBeforeTheRenameKeepsThePreviousFile) {
+  auto s = store();
+  ASSERT_TRUE(s.write("k", "previous"));
+  s.before_rename = [] { throw std::runtime_error("power cut"); };
+  EXPECT_THROW(s.write("k", "lost"), std::runtime_error);
+  s.before_rename = nullptr;
+  EXPECT_EQ(s.read("k", any).plain, "previous");
+  int temps = 0;
+  for (const auto& e : fs::directory_iterator(save_dir() / "kervalo_"))
+    temps += e.path().filename().string().find(".tmp.") != std::string::npos;
+  EXPECT_EQ(temps, 1) << "the half-done write left its temp file";
+
+  ASSERT_TRUE(s.write("k", "after"));
+  EXPECT_EQ(s.read("k", any).plain, "after");
+  temps = 0;
+  for (const auto& e : fs::directory_iterator(save_dir() / "kervalo_"))
+    temps += e.path().filename().string().find(".tmp.") != std::string::npos;
+  EXPECT_EQ(temps, 0) << "the next write clears stale temp files";
+}
+
+TEST_F(SaveStoreTest, ReplacingAnUnreadableFileSetsItAsideAndKeepsTheGoodBackup) {
+  auto s = store();
+  ASSERT_TRUE(s.write("k", "one"));
+  ASSERT_TRUE(s.write("k", "two"));
+  write_bytes(file("k"), "garbage");
+  ASSERT_TRUE(s.write("k", "three"));
+  EXPECT_EQ(s.read("k", any).plain, "three");
+  EXPECT_EQ(engine::open_sealed(*engine::read_file(file("k").string() + ".bak"), "secret").plain, "one");
+  EXPECT_EQ(*engine::read_file(file("k").string() + ".bad"), "garbage");
+}
+
+TEST_F(SaveStoreTest, OversizedFileIsNotRead) {
+  auto s = store();
+  ASSERT_TRUE(s.write("k", "x"));
+  write_bytes(file("k"), std::string(engine::max_save_file_bytes + 1, 'K'));
+  EXPECT_EQ(s.read("k", any).status, engine::save_read_status::unreadable);
+}
+
+}  // namespace
