@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@
 #include "engine/handle.hpp"
 #include "engine/random.hpp"
 #include "engine/save_store.hpp"
+#include "units/buff_shuju.hpp"
 
+class beibao_gezi;
+struct beibaoshuju;
 class changjing_kaishi;
 class guaishuxing;
 class texie_shuxing;
@@ -160,6 +164,23 @@ public:
   static std::vector<int> gezi_split_weizhi(const std::string& str) { return ::gezi_split_weizhi(str); }
   static glm::vec3 beibao_gezi_weizhi(const std::string& str) { return ::beibao_gezi_weizhi(str); }
 
+  // --- skill records: build, copy, sum and group rows of the skill table
+  std::shared_ptr<buff_shuju> buff_fuzhi_num(int num, glm::vec3 jiaodu);
+  std::shared_ptr<buff_shuju> buff_fuzhi(std::shared_ptr<std::vector<float>> jiti, glm::vec3 jiaodu, int zidan_num);
+  std::shared_ptr<buff_shuju> buff_fuzhi(const buff_shuju& buffshuju);
+  std::shared_ptr<buff_shuju> buff_shuju_xiangjia(const buff_shuju_list& shujus, bool zhanshi);
+  buff_shuju_list buffshuju_qun(const buff_shuju_list& shuju, std::shared_ptr<buff_shuju> jia);
+  buff_shuju_list buff_shuju_qunti(const std::vector<int>& qunti);
+  void rouge_shuxing_fuzhi(int num);
+  static std::vector<int>& jineng_diejia(const std::vector<int>& jinenglist, std::vector<int>& jinenglistdiejia);
+  static std::vector<int>& jineng_quchu(const std::vector<int>& jinenglist, std::vector<int>& jinenglistdiejia);
+  // Distribution groups: every form ignores its argument and gives an empty group.
+  std::shared_ptr<buff_fuzhi_fenpei_qun> buff_fuzhi_fenpei(const std::vector<engine::ref<beibao_gezi>>& beibao);
+  std::shared_ptr<buff_fuzhi_fenpei_qun> buff_fuzhi_fenpei(const std::shared_ptr<beibaoshuju>& beibaoshuju);
+  std::shared_ptr<buff_fuzhi_fenpei_qun> guai_fangzi_chufa(const std::vector<std::shared_ptr<beibaoshuju>>& beibaoshuju);
+  // Puts a record on a unit as it is: no copy, no chance roll (the buff runtime fills it in).
+  void buff_shuxing_fuzhi(engine::game_object* buffgame, const std::shared_ptr<buff_shuju>& num, glm::vec3 jiaodu);
+
   // --- save files (jingtougenzong_cundang.cpp)
   // Where and how every save file is kept; the password comes from
   // KERVALO_SAVE_PASSWORD, else the built-in default.
@@ -223,6 +244,8 @@ public:
   static std::vector<int> wupin_suiji();
 
 private:
+  // Skill rows already reported as missing or short, so each logs once.
+  std::set<int> buff_rows_warned_;
   void name_tables();
   // One world one-shot from the clip bank at yinxiao × factor.
   void world_sound(const engine::vec3& weizhi, int clip, float factor);
