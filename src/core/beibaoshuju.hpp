@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// Skill lists hold skill-table row ids; the skill code turns them into skill
-// records where it needs the records themselves.
+#include "units/buff_shuju.hpp"
+
 using jineng_id_list = std::vector<int>;
 
 struct beibaoshuju {
@@ -15,7 +15,7 @@ struct beibaoshuju {
   int wupin_leixing = 0;      // item kind
   int goumaiqingkuang = 0;    // bought state, kept by the backpack
   int jiage = 0;              // price in coins
-  std::vector<jineng_id_list> jiti_buff_shuju;  // ten lists once filled; empty in a new record
+  std::vector<buff_shuju_list> jiti_buff_shuju;  // ten lists of skill records once filled; empty in a new record
   std::string weiyi = "0";    // backpack placement value, kept by the backpack
   std::string shuoming;       // description
 };

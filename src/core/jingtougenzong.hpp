@@ -232,7 +232,7 @@ public:
   // --- records filled from the building/item and item-set tables
   // Fills an item record from its type (cells 11, 13, 15, 18 and the nine
   // other skill-list cells) and hands the same record back.
-  beibaoshuju& wupin_shuxing_peibiao(beibaoshuju& wshuxing) const;
+  beibaoshuju& wupin_shuxing_peibiao(beibaoshuju& wshuxing);
   // Fills a building record from its type row and its level row.
   void fangzi_shuxing_peibiao(fangzi_shuju& fshuxing) const;
   // Rebuilds TaozhuangJinengs; a record's index is its set id.

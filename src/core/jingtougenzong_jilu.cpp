@@ -48,7 +48,7 @@ bool row_exists(const text_table& table, int row) {
 
 }  // namespace
 
-beibaoshuju& jingtougenzong::wupin_shuxing_peibiao(beibaoshuju& wshuxing) const {
+beibaoshuju& jingtougenzong::wupin_shuxing_peibiao(beibaoshuju& wshuxing) {
   const int type = wshuxing.zhuangbei_leixing;
   if (type == 0) return wshuxing;
   const text_table& t = jianzhu_peibiao_str;
@@ -62,7 +62,7 @@ beibaoshuju& jingtougenzong::wupin_shuxing_peibiao(beibaoshuju& wshuxing) const 
   wshuxing.wupin_leixing = t.cell_int(row, 13);
   wshuxing.jiti_buff_shuju.assign(beibaoshuju::jineng_list_count, {});
   for (std::size_t k = 0; k < item_skill_cells.size(); ++k)
-    wshuxing.jiti_buff_shuju[k] = id_list(t, row, item_skill_cells[k]);
+    wshuxing.jiti_buff_shuju[k] = buff_shuju_qunti(id_list(t, row, item_skill_cells[k]));
   wshuxing.jiage = t.cell_int(row, 18);
   return wshuxing;
 }
@@ -104,8 +104,12 @@ void jingtougenzong::taozhuang_fuzhi() {
       record->chufa_xuqiu = sets.cell_int(i, 3);
       for (std::size_t flag : tier_flag_cells) {
         if (sets.cell_int(i, flag) == 0) continue;
+        // cell flag+3 is kept as ids; every other cell becomes skill records
         auto lists = record->tier_lists();
-        for (std::size_t k = 0; k < lists.size(); ++k) lists[k]->push_back(id_list(sets, i, flag + 1 + k));
+        for (std::size_t k = 0, cell = flag + 1; k < lists.size(); ++k, ++cell) {
+          if (cell == flag + 3) record->jineng_lizi.push_back(id_list(sets, i, cell++));
+          lists[k]->push_back(buff_shuju_qunti(id_list(sets, i, cell)));
+        }
       }
     }
     TaozhuangJinengs.push_back(std::move(record));

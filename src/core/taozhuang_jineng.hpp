@@ -10,14 +10,14 @@
 
 struct taozhuang_jineng {
   // One entry per active tier, in tier order, in every list below.
-  using per_tier = std::vector<jineng_id_list>;
+  using per_tier = std::vector<buff_shuju_list>;
 
   int taozhuangid = 0;  // row of the item-set table = index in the manager's list
   std::vector<int> youxiaoleixing;
   int chufa_xuqiu = 0;
   per_tier jineng_da;
   per_tier jineng_beida;
-  per_tier jineng_lizi;  // the ids themselves, not skills
+  std::vector<jineng_id_list> jineng_lizi;  // the ids themselves, not skills
   per_tier jineng_yongjiu;
   per_tier jineng_zidong;
   per_tier jineng_daziwo;
@@ -29,10 +29,10 @@ struct taozhuang_jineng {
   std::vector<std::shared_ptr<jianzhu_gezi_qun>> jianzhugeziqun;
   int num = 0;  // groups holding at least one backpack piece
 
-  // The eleven tier lists in the order of a tier's cells.
-  std::array<per_tier*, 11> tier_lists() {
-    return {&jineng_da,        &jineng_beida,      &jineng_lizi,        &jineng_yongjiu,
-            &jineng_zidong,    &jineng_daziwo,     &jineng_beidaziwo,   &jineng_zidongziwo,
-            &yongjiu_daziwo,   &yongjiu_beidaziwo, &yongjiu_zidongziwo};
+  // The ten skill-record tier lists in the order of a tier's cells; the id
+  // list jineng_lizi sits between the second and the third of them.
+  std::array<per_tier*, 10> tier_lists() {
+    return {&jineng_da,       &jineng_beida,     &jineng_yongjiu,   &jineng_zidong,     &jineng_daziwo,
+            &jineng_beidaziwo, &jineng_zidongziwo, &yongjiu_daziwo, &yongjiu_beidaziwo, &yongjiu_zidongziwo};
   }
 };

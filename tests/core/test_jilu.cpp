@@ -14,6 +14,13 @@
 
 namespace {
 
+// The skill ids of a list of skill records.
+std::vector<int> ids(const buff_shuju_list& list) {
+  std::vector<int> out;
+  for (const auto& r : list) out.push_back(r ? r->zidan_num : -1);
+  return out;
+}
+
 // One table line from the cells that matter; the cells between hold "0".
 std::string line(const std::map<std::size_t, std::string>& cells) {
   std::string out;
@@ -129,13 +136,13 @@ TEST_F(RecordsTest, ItemFillsDescriptionKindPriceAndTenSkillListsInCellOrder) {
   EXPECT_EQ(item.jiage, 250);
   EXPECT_EQ(item.weiyi, "0");
   ASSERT_EQ(item.jiti_buff_shuju.size(), 10u);
-  EXPECT_EQ(item.jiti_buff_shuju[0], (std::vector<int>{12, 7}));
-  EXPECT_EQ(item.jiti_buff_shuju[1], (std::vector<int>{101, 111}));
-  for (int k = 2; k < 10; ++k) EXPECT_EQ(item.jiti_buff_shuju[k], std::vector<int>{100 + k}) << "list " << k;
+  EXPECT_EQ(ids(item.jiti_buff_shuju[0]), (std::vector<int>{12, 7}));
+  EXPECT_EQ(ids(item.jiti_buff_shuju[1]), (std::vector<int>{101, 111}));
+  for (int k = 2; k < 10; ++k) EXPECT_EQ(ids(item.jiti_buff_shuju[k]), std::vector<int>{100 + k}) << "list " << k;
 
   // a second fill starts the lists afresh
   m().wupin_shuxing_peibiao(item);
-  EXPECT_EQ(item.jiti_buff_shuju[0], (std::vector<int>{12, 7}));
+  EXPECT_EQ(ids(item.jiti_buff_shuju[0]), (std::vector<int>{12, 7}));
 }
 
 TEST_F(RecordsTest, ItemOfTypeZeroOrBeyondTheTableIsUntouched) {
@@ -185,11 +192,13 @@ TEST_F(RecordsTest, SetRecordsTakeTheirActiveTiersInOrder) {
   auto lists = s1.tier_lists();
   for (std::size_t k = 0; k < lists.size(); ++k) {
     SCOPED_TRACE("list " + std::to_string(k));
-    const int n = static_cast<int>(k) + 1;
+    const int n = static_cast<int>(k < 2 ? k + 1 : k + 2);  // cell 3 of a tier is the id list
     ASSERT_EQ(lists[k]->size(), 2u);
-    EXPECT_EQ((*lists[k])[0], (std::vector<int>{n, 100 + n}));
-    EXPECT_EQ((*lists[k])[1], (std::vector<int>{200 + n}));
+    EXPECT_EQ(ids((*lists[k])[0]), (std::vector<int>{n, 100 + n}));
+    EXPECT_EQ(ids((*lists[k])[1]), (std::vector<int>{200 + n}));
   }
+  ASSERT_EQ(s1.jineng_lizi.size(), 2u);
+  EXPECT_EQ(s1.jineng_lizi[0], (std::vector<int>{3, 103}));
   EXPECT_EQ(s1.jineng_lizi[1], std::vector<int>{203});
 
   taozhuang_jineng& s2 = *m().TaozhuangJinengs[2];
@@ -198,9 +207,9 @@ TEST_F(RecordsTest, SetRecordsTakeTheirActiveTiersInOrder) {
 
   taozhuang_jineng& s3 = *m().TaozhuangJinengs[3];
   ASSERT_EQ(s3.jineng_da.size(), 1u);
-  EXPECT_EQ(s3.jineng_da[0], std::vector<int>{301});
+  EXPECT_EQ(ids(s3.jineng_da[0]), std::vector<int>{301});
   EXPECT_TRUE(s3.jineng_lizi[0].empty()) << "an empty list still takes its tier's place";
-  EXPECT_EQ(s3.yongjiu_zidongziwo[0], std::vector<int>{311});
+  EXPECT_EQ(ids(s3.yongjiu_zidongziwo[0]), std::vector<int>{311});
 }
 
 TEST_F(RecordsTest, SetTableWithoutTrailingLineFeedKeepsItsLastSet) {
