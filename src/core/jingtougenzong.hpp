@@ -16,8 +16,10 @@
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
 #include "engine/random.hpp"
+#include "engine/render.hpp"
 #include "engine/save_store.hpp"
 #include "units/buff_shuju.hpp"
+#include "units/juli_game.hpp"
 
 class beibao_gezi;
 struct beibaoshuju;
@@ -242,6 +244,47 @@ public:
   std::vector<int> taozhuang_leixing_pipei(int zhuangbei_leixing) const;
   // The fixed list of 72 item numbers the random item picks draw from.
   static std::vector<int> wupin_suiji();
+
+  // --- units and combat geometry (jingtougenzong_guai.cpp, jingtougenzong_jihe.cpp)
+  std::vector<engine::material_ptr> materials;  // entry 0: the pet skin
+  // Copies the unit's table row into it; row 0 (or a missing row) keeps the
+  // template's values.
+  void guai_shuxing_peibiao(guaishuxing& gshuxing);
+  // Puts a copy of a record on a unit after a chance roll, delivered by mode
+  // (the buff-application work fills it in).
+  void buff_shuxing_fuzhi(engine::game_object* buffgame, engine::game_object* gongjidanwei,
+                          const std::shared_ptr<buff_shuju>& buffshuju, glm::vec3 jiaodu, int shifouzhixing);
+  // Sides and masks
+  int diwo_layer(int layer, int diwo) const;
+  static int diwo_huhuan(int num, int guanxi);
+  static int wuqi_lay(int num);
+  // Lines, boxes and sectors
+  bool shexian_zhuangqiang(glm::vec3 yuandian, glm::vec3 fangxiang) const;
+  static bool fanwei_jiance_bool(glm::vec3 weizhi1, glm::vec3 weizhi2, glm::vec3 pianyi);
+  static bool shanxing_fanweijiance(glm::vec3 Target, glm::vec3 yuandian, glm::vec3 yuandian_forward,
+                                    float zuidajuli, float zuidajiajiao);
+  // Visible candidates among the colliders, nearest first; ties keep the
+  // order they were taken in (reverse array order).
+  std::vector<juli_game> geshandaniu_game(const std::vector<engine::collider*>& phy, glm::vec3 weizhi) const;
+  // Bearings and vectors
+  static glm::vec3 quxian_jiaodu_sheji_new(glm::vec3 yuandian, float jiaodu, glm::vec3 gongji_weizhi, float juli);
+  static glm::vec2 quxian_jiaodu_sheji_new(glm::vec2 yuandian, float jiaodu, glm::vec2 gongji_weizhi, float juli);
+  static glm::vec3 direction_cap(int num);
+  static int lianxu_shuzhi(int num);
+  static glm::vec2 GetCirclePoint(float m_Radius, float radin);
+  float GetRandomValue(float min, float max);
+  static float Angle_360(glm::vec3 from_, glm::vec3 to_);
+  static glm::vec3 fanshe_zidan(glm::vec3 xianzai, glm::vec3 yuanshi, glm::vec3 chudian);
+  static glm::vec3 changfangxing_suijidian(const engine::bounds& bounds_);
+  static float cap_fangxiang(const engine::capsule_collider* capp);
+  static glm::vec3 lizi_chusheng_weizhi(const guaishuxing& guai);
+  // Screen points are pixels from the bottom left; a world point from the
+  // screen lies planeZ in front of the camera.
+  static glm::vec2 WorldPointToScreenPoint(glm::vec3 worldPoint);
+  static glm::vec3 ScreenPointToWorldPoint(glm::vec2 screenPoint, float planeZ);
+  static glm::vec2 UIPointToScreenPoint(glm::vec3 worldPoint);
+  static glm::vec3 ScreenPointToUIPoint(const engine::game_object& rt, glm::vec2 screenPoint);
+  static glm::vec2 ScreenPointToUILocalPoint(const engine::game_object& parentRT, glm::vec2 screenPoint);
 
 private:
   // Skill rows already reported as missing or short, so each logs once.

@@ -3,3 +3,6 @@
 #include "core/jingtougenzong.hpp"
 
 void jingtougenzong::buff_shuxing_fuzhi(engine::game_object*, const std::shared_ptr<buff_shuju>&, glm::vec3) {}
+
+void jingtougenzong::buff_shuxing_fuzhi(engine::game_object*, engine::game_object*, const std::shared_ptr<buff_shuju>&,
+                                        glm::vec3, int) {}

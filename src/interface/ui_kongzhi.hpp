@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera.hpp"
 #include "engine/component.hpp"
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
@@ -15,6 +16,7 @@ public:
 
   std::vector<engine::ref<engine::game_object>> gezi;     // panels and objects by fixed index
   std::vector<engine::ref<engine::text_widget>> Textgui;  // text slots by fixed index
+  engine::ref<engine::camera> UICamera;  // none for an overlay canvas
 
   void awake() override;
 

@@ -7,3 +7,5 @@ void changjing_kaishi::chuangjian_juese(float weizhi_x, float weizhi_y, float we
   (void)weizhi_y;
   (void)weizhi_z;
 }
+
+void changjing_kaishi::tubian_fuzhi(guaishuxing&) {}

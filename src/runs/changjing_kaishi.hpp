@@ -3,6 +3,7 @@
 #include "engine/component.hpp"
 #include "engine/handle.hpp"
 
+class guaishuxing;
 class shengcheng_guai;
 
 class changjing_kaishi : public engine::component_of<changjing_kaishi> {
@@ -12,4 +13,6 @@ public:
   int yaoshi_boss = 0;  // boss keys of this level
   // Creates the hero at the given point; filled in with the level start.
   void chuangjian_juese(float weizhi_x, float weizhi_y, float weizhi_z);
+  // The level's mutations on a unit being set up; filled in with the mutations.
+  void tubian_fuzhi(guaishuxing& gshuxing);
 };
