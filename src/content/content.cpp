@@ -4,6 +4,7 @@
 #include "core/jingtougenzong.hpp"
 #include "engine/audio.hpp"
 #include "engine/camera.hpp"
+#include "engine/physics.hpp"
 #include "interface/input_shuxing.hpp"
 #include "interface/jiemian_kongzhi.hpp"
 #include "platform/steam_jiaoben.hpp"
@@ -48,9 +49,11 @@ void make_templates(engine::world& w, jingtougenzong& m) {
   m.kong_game = &empty;
   // screen set-up dressing for the three aspect classes
   for (const char* n : {"pingmu_16x9", "pingmu_4x3", "pingmu_19x9"}) m.lizi_mofa.push_back(&w.create_template(n));
+  make_unit_templates(w, m);
 }
 
 void build_persistent_objects(engine::world& w) {
+  apply_layer_collisions(engine::physics::of(w));
   // the manager first: its awake runs the screen set-up with its lists in place
   auto& mgr_obj = w.create_object("jingtougenzong");
   mgr_obj.set_active(false);

@@ -6,6 +6,10 @@
 #include "engine/world.hpp"
 
 class jianzao_shuxing;
+class jingtougenzong;
+namespace engine {
+class physics;
+}
 
 namespace content {
 
@@ -20,6 +24,19 @@ extern const std::array<int, 11> slots_read_at_start;
 inline constexpr int world_clip_count = 80;
 inline constexpr int ui_clip_count = 27;
 void fill_clip_bank(jianzao_shuxing& bank);
+
+// Unit-table rows that have templates: heroes go to npcyuzhiti, monsters and
+// bosses (in row order) to guaiyuzhiti.
+inline constexpr int hero_rows_first = 9;
+inline constexpr int hero_rows_last = 16;
+inline constexpr int monster_rows_first = 50;
+inline constexpr int boss_rows_first = 146;
+inline constexpr int boss_rows_last = 149;
+// The unit templates, the general templates unit set-up creates (39, 42, 63,
+// 64, 81) and the pet skin material.
+void make_unit_templates(engine::world& w, jingtougenzong& m);
+// Which of the game's layers collide.
+void apply_layer_collisions(engine::physics& p);
 
 // Registers every scene builder of the game with the world.
 void register_scenes(engine::world& w);

@@ -28,4 +28,7 @@ public:
   engine::ref<engine::game_object> gongjian;
 
   void awake() override;
+  // Finds the hit box, clip components and shot points on the weapon's own
+  // object; the owner's set-up may run before the weapon's awake.
+  void find_parts();
 };

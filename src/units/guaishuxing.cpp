@@ -48,6 +48,8 @@ std::string point_text(const engine::vec3& p) {
 
 void guaishuxing::awake() {
   jingtougenzong* m = jingtougenzong::jing.get();
+  // handles copied from a live original name the original's parts, never ours
+  forget_copied_parts();
   // 1
   buff_Shujus.assign(trigger_slot_count, {});
   buff_Shujus_yidong.assign(trigger_slot_count, {});
@@ -109,6 +111,15 @@ void guaishuxing::on_destroy() {
   if (engine::game_object* ring = gongji_fanwei_quanquan.get()) world().destroy(ring);
 }
 
+void guaishuxing::forget_copied_parts() {
+  for (auto* r : {&xiaoditu_biaoshi, &shanxing_fanweigongji_jiance, &gongji_fanwei_quanquan, &mubiao_quan,
+                  &jixingbuding, &bozhuo_guai, &bozhuo_wanjia})
+    r->reset();
+  gongji_buff = object().get_component<guai_gongji_buff>();
+  pss_xuanyun.reset();
+  mat.clear();
+}
+
 void guaishuxing::collect_materials() {
   for (auto* r : object().get_components_in_children<engine::mesh_renderer>()) mat.push_back(r->material_instance());
   for (auto* r : object().get_components_in_children<engine::skinned_mesh_renderer>())
@@ -142,6 +153,7 @@ void guaishuxing::guai_npc_fenpei() {
   gongjiwuqi_zuo.clear();
   gongjiwuqi_you.clear();
   for (guai_gongji_wuqi* w : object().get_components_in_children<guai_gongji_wuqi>()) {
+    w->find_parts();
     wuqi_quanbu.emplace_back(w);
     if (w->zhushou_fushou == 0) gongjiwuqi_zhu.emplace_back(w);
     else if (w->zhushou_fushou == 1) gongjiwuqi_zuo.emplace_back(w);

@@ -231,6 +231,7 @@ public:
   void donghua_chushihua();
 
 private:
+  void forget_copied_parts();
   void collect_materials();
   void find_parts();
   void fall_back_weapon();
