@@ -94,7 +94,10 @@ bool dungeon_generator::generate() {
   float chance = std::isfinite(extra_link_chance) ? std::clamp(extra_link_chance, 0.0f, 1.0f) : 0.0f;
 
   int lo = min_rooms, hi = max_rooms;
-  if (hi < lo) std::swap(lo, hi);
+  if (hi < lo) {
+    log_warn("dungeon: room counts " + std::to_string(lo) + " to " + std::to_string(hi) + " are reversed; swapping them");
+    std::swap(lo, hi);
+  }
   if (lo < 2) {
     log_warn("dungeon: room count " + std::to_string(lo) + " leaves no room for a start and a final room; using 2");
     lo = std::max(lo, 2);
