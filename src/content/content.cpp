@@ -62,6 +62,7 @@ void build_persistent_objects(engine::world& w) {
   make_templates(w, m);
   m.shouji_pc = 1;
   mgr_obj.add_component<engine::camera>();
+  mgr_obj.add_component<engine::camera_brain>();
   mgr_obj.add_component<engine::audio_source>();
   mgr_obj.add_component<engine::post_process_volume>();
   auto& music = w.create_object("yinyue", &mgr_obj);

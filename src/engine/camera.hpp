@@ -1,6 +1,13 @@
 // Cameras: the main camera, follow cameras with priority, a confining box and
-// impulse shakes. Headless, they only keep their state.
+// impulse shakes. Headless, they only keep their transforms and state.
+//
+// Each frame, in late_update (after every update, routine and tween), the
+// camera brain on the main camera moves every live follow camera to its
+// target (offset, damping, confiner, look-at), then puts the main camera
+// where the live follow camera with the highest priority is. Equal
+// priorities go to the one that became live most recently.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/collider.hpp"
@@ -10,10 +17,17 @@
 
 namespace engine {
 
+// Screen points: x and y in pixels from the bottom-left corner of the world's
+// screen, z the depth in world units along the camera's forward.
 class camera : public component_of<camera> {
 public:
-  float field_of_view = 60.0f;
+  float field_of_view = 60.0f;  // vertical, degrees
   bool orthographic = false;
+  float orthographic_size = 5.0f;  // half the view height in world units
+
+  // A point at depth 0 (the camera's own plane) maps to the screen centre.
+  vec3 world_to_screen(const vec3& world_point) const;
+  vec3 screen_to_world(const vec2& screen_point, float depth) const;
 };
 
 // A shake request, recorded so tests can see it.
@@ -32,16 +46,47 @@ public:
 class follow_camera : public component_of<follow_camera> {
 public:
   int priority = 10;
-  ref<game_object> follow;
-  ref<game_object> look_at;
+  ref<game_object> follow;   // the camera sits at its position + offset
+  ref<game_object> look_at;  // the camera turns to face it; none keeps the rotation
+  vec3 offset{0.0f, 0.0f, -10.0f};  // world space
+  // Seconds to close all but 1 % of the gap to the target; 0 snaps. A new
+  // follow target is joined at once rather than flown to.
+  float damping = 0.0f;
+
+  // Live: enabled on an active object.
+  bool is_live() const { return is_active_and_enabled(); }
+
+  void on_enable() override;
+
+private:
+  friend class camera_brain;
+  std::uint64_t live_since_ = 0;
+  slot_id followed_;  // the target of the last move
 };
 
-// Keeps the follow camera inside a box.
+// Keeps follow cameras inside its bounding shape on the floor plan (x and z
+// in the shape's own frame for a box, its world bounds otherwise); the height
+// is left alone, since the camera rides above the room. An axis whose size is
+// zero or less pins the camera to the box's centre line.
 class camera_confiner : public component_of<camera_confiner> {
 public:
-  ref<collider> bounding_shape;
+  ref<collider> bounding_shape;  // none: confines nothing
+  ref<follow_camera> confined;   // none: every follow camera
+  // The shape is read afresh each frame; kept for callers that reset it.
   void invalidate_cache() { ++invalidations; }
   int invalidations = 0;
+
+  vec3 confine(const vec3& position) const;
+
+  void on_enable() override;
+};
+
+// On the main camera's object.
+class camera_brain : public component_of<camera_brain> {
+public:
+  ref<follow_camera> live;  // where the main camera sat this frame
+
+  void late_update() override;
 };
 
 // Screen effects (mutation hazards). Headless: a weight and named switches.
