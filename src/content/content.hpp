@@ -6,6 +6,7 @@
 #include "engine/world.hpp"
 
 class jianzao_shuxing;
+class xunlu;
 
 namespace content {
 
@@ -20,6 +21,11 @@ extern const std::array<int, 11> slots_read_at_start;
 inline constexpr int world_clip_count = 80;
 inline constexpr int ui_clip_count = 27;
 void fill_clip_bank(jianzao_shuxing& bank);
+
+// The main interface tree on `root` (its jiemian_kongzhi, screens, slot lists
+// and control bindings), and the hero-view objects of the navigation holder.
+void build_main_interface(engine::world& w, engine::game_object& root);
+void build_hero_view(engine::world& w, xunlu& nav);
 
 // Registers every scene builder of the game with the world.
 void register_scenes(engine::world& w);
