@@ -16,6 +16,9 @@ public:
   void awake() override;
   void zhixing();     // apply this row's language
   void quxiao_gou();  // untick this row
+
+private:
+  engine::game_object* gou();
 };
 
 // Puts a translation row into the tooltip of a tooltip trigger on its object.
