@@ -126,6 +126,40 @@ TEST_F(Texts, TooltipTakesItsRowOnlyWithATriggerAndATextOnItsFirstChild) {
   EXPECT_FALSE(tip.active_self());
 }
 
+TEST_F(Texts, EveryShippedLanguageTableHoldsEveryAddressedRow) {
+  std::vector<int> rows = {0, 1, 2, 3, 4, 5, 42, 115, 138, 139, 145, 161, 173, 174, 188, 189, 200, 359, 360,
+                           361, 363, 364, 365, 379, 380, 385, 386, 387, 388};
+  auto span = [&](int a, int b) {
+    for (int r = a; r <= b; ++r) rows.push_back(r);
+  };
+  span(6, 14);     // room tasks
+  span(38, 41);    // item kinds
+  span(46, 49);    // directions
+  span(51, 55);    // move triggers
+  span(70, 73);
+  span(104, 114);  // battle texts
+  span(116, 137);
+  span(141, 144);
+  span(147, 159);
+  span(201, 227);  // mutation names
+  span(255, 293);  // card labels
+  span(295, 316);
+  span(318, 335);  // main interface texts
+  span(337, 358);
+  span(366, 378);
+  span(381, 384);
+  for (std::size_t slot : {7, 12, 13, 14, 15}) {
+    auto raw = w().assets().read_text(m().donghua_peibiao[slot]);
+    ASSERT_TRUE(raw) << slot;
+    EXPECT_EQ(raw->find('"'), std::string::npos) << "slot " << slot << " holds a double quote";
+    text_table t;
+    Gettext(*raw, t);
+    for (int r : rows) EXPECT_TRUE(t.has_cell(r, 0) && !t.rows[r][0].empty()) << "slot " << slot << " row " << r;
+    for (int id = 1; id <= 27; ++id) EXPECT_FALSE(t.cell(200 + id, 1).empty()) << "mutation " << id << " description";
+    for (int task = 6; task <= 14; ++task) EXPECT_FALSE(t.cell(task, 1).empty()) << "task row " << task;
+  }
+}
+
 // ---------------------------------------------------------------- input
 
 using Input = testing_support::interface_test;
