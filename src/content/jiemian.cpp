@@ -165,6 +165,7 @@ void build_home_tabs(tree& t, game_object& menu) {
   t.label(62, "jiage", heroes);
   t.label(63, "jiesuo_tishi", heroes);
   t.label(52, "wenben", t.button("guanka_liebiao", heroes, {ui_call(&jiemian_kongzhi::shop_guanka)}));
+  t.button("fanhui", heroes, {ui_call_int(&jiemian_kongzhi::zhuye, 0)});  // an arrow icon, no text
 
   // tab 8: level list and its confirm panel
   game_object& levels = t.obj("guanka", tabs, false);

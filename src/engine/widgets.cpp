@@ -1,6 +1,11 @@
 #include "engine/widgets.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+
+#include "engine/game_object.hpp"
+#include "engine/world.hpp"
 
 namespace engine {
 
@@ -84,12 +89,6 @@ std::string text_widget::displayed_text() const {
 }  // namespace engine
 
 // ---------------------------------------------------------------- controls
-
-#include <algorithm>
-#include <cmath>
-
-#include "engine/game_object.hpp"
-#include "engine/world.hpp"
 
 namespace engine {
 

@@ -1,5 +1,10 @@
 #include "interface/ui_kongzhi.hpp"
 
+#include "core/jingtougenzong.hpp"
+#include "interface/anniu_shuxing.hpp"
+#include "interface/input_shuxing.hpp"
+#include "units/guaishuxing.hpp"
+
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 
@@ -29,11 +34,6 @@ void ui_kongzhi::zhandouui_paixu(int num) {
 }
 
 // ---------------------------------------------------------------- skill buttons, level panel, texts
-
-#include "core/jingtougenzong.hpp"
-#include "interface/anniu_shuxing.hpp"
-#include "interface/input_shuxing.hpp"
-#include "units/guaishuxing.hpp"
 
 anniu_shuxing* ui_kongzhi::anniu_at(std::size_t i) const { return i < anniu.size() ? anniu[i].get() : nullptr; }
 

@@ -1,6 +1,8 @@
 // The screen flow, pressed through the interface tree content builds.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/log.hpp"
 #include "engine/scene_loader.hpp"
 #include "interface/xin_guanka_xze.hpp"
@@ -26,6 +28,26 @@ TEST_F(Flow, StartUpOpensTheMainMenuOnTheHomeTabWithTexts) {
   EXPECT_FALSE(ui().gezi_at(65)->active_self());
 }
 
+TEST_F(Flow, EverySlotTheGameAddressesIsFilledOnce) {
+  std::set<const engine::text_widget*> texts;
+  for (std::size_t i = 0; i < 72; ++i) {
+    ASSERT_TRUE(ui().text_ui[i]) << "text slot " << i;
+    EXPECT_TRUE(texts.insert(ui().text_ui[i].get()).second) << "text slot " << i << " shares its widget";
+  }
+  std::vector<std::size_t> objects;
+  for (std::size_t i = 0; i <= 36; ++i) objects.push_back(i);
+  for (std::size_t i : {41, 42, 43, 44, 45, 46, 47, 50, 51, 52, 53, 54, 58, 59, 60, 61, 62, 63, 65, 66, 67, 68, 69,
+                        70, 71, 72, 73})
+    objects.push_back(i);
+  for (std::size_t i : objects) EXPECT_TRUE(ui().gezi_at(i)) << "gezi " << i;
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_TRUE(ui().xuetiao_at(i)) << "bar " << i;
+  EXPECT_EQ(ui().gezi_at(8)->child_count(), 10u) << "screens 1-8 and the last one that stays";
+  EXPECT_EQ(ui().gezi_at(9)->child_count(), 7u) << "battle panels 0-6";
+  EXPECT_EQ(ui().gezi_at(0)->child_count(), 9u) << "home tabs 0-8";
+  EXPECT_TRUE(ui().joy);
+  EXPECT_EQ(ui().yuzhiti.size(), 3u);
+}
+
 TEST_F(Flow, NewGameReachesTheHeroPageAndItsPlayControlStartsLevel1) {
   s().guanka_int = 7;
   s().cundang_guanka = 7;
@@ -38,6 +60,12 @@ TEST_F(Flow, NewGameReachesTheHeroPageAndItsPlayControlStartsLevel1) {
   EXPECT_FALSE(shown(home + "xinyouxi")) << "the hero view hides the home page";
   EXPECT_TRUE(xunlu::jing->gameObjects[1]->active_self());
   EXPECT_EQ(xunlu::jing->cine_fu->priority, 20);
+
+  press(screens + "zhujiemian/zhuye/yingxiong/fanhui");
+  EXPECT_TRUE(shown(home + "xinyouxi"));
+  EXPECT_EQ(xunlu::jing->cine_fu->priority, 1);
+  press(home + "biaoqian/anniu_yingxiong");
+  EXPECT_TRUE(shown(screens + "zhujiemian/zhuye/yingxiong"));
 
   w().set_time_scale(0.0f);
   press(screens + "zhujiemian/zhuye/yingxiong/chuzhan");
