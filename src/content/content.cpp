@@ -82,7 +82,9 @@ void build_persistent_objects(engine::world& w) {
   nav_c.cine_fu = &cam2.add_component<engine::follow_camera>();
   nav_c.cine_fu->priority = 5;
 
-  w.create_object("jiemian_kongzhi").add_component<jiemian_kongzhi>();
+  build_hero_view(w, nav_c);
+
+  build_main_interface(w, w.create_object("jiemian_kongzhi"));
   w.create_object("input_shuxing").add_component<input_shuxing>();
   w.create_object("steam_jiaoben").add_component<steam_jiaoben>();
 }

@@ -10,6 +10,7 @@ class jingtougenzong;
 namespace engine {
 class physics;
 }
+class xunlu;
 
 namespace content {
 
@@ -37,6 +38,10 @@ inline constexpr int boss_rows_last = 149;
 void make_unit_templates(engine::world& w, jingtougenzong& m);
 // Which of the game's layers collide.
 void apply_layer_collisions(engine::physics& p);
+// The main interface tree on `root` (its jiemian_kongzhi, screens, slot lists
+// and control bindings), and the hero-view objects of the navigation holder.
+void build_main_interface(engine::world& w, engine::game_object& root);
+void build_hero_view(engine::world& w, xunlu& nav);
 
 // Registers every scene builder of the game with the world.
 void register_scenes(engine::world& w);

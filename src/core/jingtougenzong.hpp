@@ -231,6 +231,16 @@ public:
   void shengyin_kongjian_kongzhi(engine::audio_source& audi, bool kaibo);
 
 
+  // --- interface texts by language and the game clock of modal screens (jingtougenzong_fanyi.cpp)
+  // Language number -> design-table slot of its translation table.
+  static constexpr std::array<std::size_t, 6> yuyan_peibiao_slot{15, 7, 13, 13, 14, 12};
+  // Loads language `num` and rewrites the main interface's texts.
+  void fanyi_zhixing(int num);
+  // Writes the battle interface's fixed texts.
+  void fanyi();
+  void zanting_youxi();
+  void jixu_youxi();
+
   // --- records filled from the building/item and item-set tables
   // Fills an item record from its type (cells 11, 13, 15, 18 and the nine
   // other skill-list cells) and hands the same record back.

@@ -1,6 +1,11 @@
 #include "engine/widgets.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+
+#include "engine/game_object.hpp"
+#include "engine/world.hpp"
 
 namespace engine {
 
@@ -79,6 +84,136 @@ std::string text_widget::displayed_text() const {
   std::string out;
   for (const auto& s : parse_rich_text(text)) out += s.text;
   return out;
+}
+
+}  // namespace engine
+
+// ---------------------------------------------------------------- controls
+
+namespace engine {
+
+void image::set_fill_amount(float f) { fill_ = std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f); }
+
+void button::click() {
+  if (!interactable) return;
+  // a handler may destroy this control; the object itself lives to the frame's end
+  game_object& self = object();
+  auto handlers = on_click;
+  for (auto& h : handlers)
+    if (h) h(self);
+}
+
+void toggle::set_is_on(bool on) {
+  if (on == is_on) return;
+  is_on = on;
+  game_object& self = object();
+  auto handlers = on_value_changed;
+  for (auto& h : handlers)
+    if (h) h(self, on);
+}
+
+float slider::clamp_value(float v) const {
+  float lo = std::min(min_value, max_value);
+  float hi = std::max(min_value, max_value);
+  return std::isnan(v) ? lo : std::clamp(v, lo, hi);
+}
+
+void slider::set_value(float v) {
+  float next = clamp_value(v);
+  if (next == value_) return;
+  value_ = next;
+  game_object& self = object();
+  auto handlers = on_value_changed;
+  for (auto& h : handlers)
+    if (h) h(self, next);
+}
+
+void slider::set_value_without_notify(float v) { value_ = clamp_value(v); }
+
+float slider::normalized_value() const {
+  float span = max_value - min_value;
+  return span == 0.0f ? 0.0f : (value_ - min_value) / span;
+}
+
+void tooltip_trigger::on_pointer_enter() {
+  if (game_object* t = tooltip.get()) t->set_active(true);
+}
+
+void tooltip_trigger::on_pointer_exit() {
+  if (game_object* t = tooltip.get()) t->set_active(false);
+}
+
+vec2 joystick::direction() const {
+  if (!(handle_range > 0.0f) || !std::isfinite(offset_.x) || !std::isfinite(offset_.y)) return vec2{0.0f};
+  vec2 d = offset_ / handle_range;
+  float len = glm::length(d);
+  if (len <= dead_zone || len == 0.0f) return vec2{0.0f};
+  return len > 1.0f ? d / len : d;
+}
+
+namespace {
+
+// Which object the pointer is over, per world.
+class pointer_state : public system {
+public:
+  ref<game_object> hovered;
+};
+
+pointer_state& pointer_of(world& w) {
+  if (auto* p = w.get_system<pointer_state>()) return *p;
+  return w.add_system<pointer_state>();
+}
+
+template <class Fn>
+void each_receiver(game_object& obj, Fn&& fn) {
+  std::vector<ref<component>> targets;
+  for (const auto& c : obj.components())
+    if (dynamic_cast<pointer_receiver*>(c.get())) targets.emplace_back(c.get());
+  for (auto& t : targets)
+    if (component* c = t.get(); c && c->enabled())
+      if (auto* r = dynamic_cast<pointer_receiver*>(c)) fn(*r);
+}
+
+}  // namespace
+
+void pointer_enter(game_object& obj) {
+  if (!obj.active_in_hierarchy()) return;
+  pointer_state& p = pointer_of(obj.world());
+  if (p.hovered.get() == &obj) return;
+  if (game_object* old = p.hovered.get()) pointer_exit(*old);
+  p.hovered = &obj;
+  each_receiver(obj, [](pointer_receiver& r) { r.on_pointer_enter(); });
+}
+
+void pointer_exit(game_object& obj) {
+  pointer_state& p = pointer_of(obj.world());
+  if (p.hovered.get() != &obj) return;
+  p.hovered.reset();
+  each_receiver(obj, [](pointer_receiver& r) { r.on_pointer_exit(); });
+}
+
+void pointer_click(game_object& obj) {
+  if (!obj.active_in_hierarchy()) return;
+  pointer_enter(obj);
+  ref<game_object> self(&obj);
+  each_receiver(obj, [](pointer_receiver& r) { r.on_pointer_click(); });
+  if (!self) return;
+  if (auto* b = obj.get_component<button>(); b && b->enabled()) b->click();
+  if (auto* t = obj.get_component<toggle>(); t && t->enabled()) t->click();
+}
+
+void pointer_drag(game_object& obj, float value) {
+  if (!obj.active_in_hierarchy()) return;
+  if (auto* s = obj.get_component<slider>(); s && s->enabled() && s->interactable) s->set_value(value);
+}
+
+void set_child_active(game_object* parent, std::size_t index, bool on) {
+  if (game_object* c = parent ? parent->child(index) : nullptr) c->set_active(on);
+}
+
+void set_children_active(game_object* parent, std::size_t first, bool on) {
+  if (!parent) return;
+  for (std::size_t i = first; i < parent->child_count(); ++i) set_child_active(parent, i, on);
 }
 
 }  // namespace engine

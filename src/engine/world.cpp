@@ -299,6 +299,7 @@ void world::build_scene(const std::string& name) {
     return;
   }
   scene_name_ = name;
+  ++scene_builds_;
   auto builder = it->second;  // a builder may register scenes
   builder(*this);
 }

@@ -100,6 +100,8 @@ public:
   // Builds a scene now, without destroying anything (the first scene).
   void build_scene(const std::string& name);
   const std::string& scene_name() const { return scene_name_; }
+  // Counts scene builds, so a loader can tell a fresh build of the same name.
+  std::uint64_t scene_builds() const { return scene_builds_; }
 
   // --- frame
   void step(float dt);
@@ -216,6 +218,7 @@ private:
   std::map<std::string, scene_builder> scenes_;
   std::string pending_scene_;
   std::string scene_name_;
+  std::uint64_t scene_builds_ = 0;
 
   double time_ = 0.0;
   double realtime_ = 0.0;

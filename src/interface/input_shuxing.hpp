@@ -1,10 +1,25 @@
-// Keyboard and joystick input of the hero.
+// Keyboard and joystick input of the hero: the movement direction, the
+// direction arrows and the keys K (roll), J (attack) and L (capture).
 #pragma once
 #include "engine/component.hpp"
 #include "engine/handle.hpp"
+#include "engine/math.hpp"
+
+class guaishuxing;
 
 class input_shuxing : public engine::component_of<input_shuxing> {
 public:
   static engine::ref<input_shuxing> jing;
+
+  engine::vec2 fangxiang{0.0f};  // movement direction of this frame
+  float zhongzu_time1 = 10.0f;   // race skill cooldown, s
+  float bingzhong_time1 = 15.0f; // class skill cooldown, s
+  float jianglin_time1 = 5.0f;   // control-switch cooldown, s
+  float jipao_time1 = 8.0f;      // sprint cooldown, s
+  engine::ref<guaishuxing> gshuxing_jianglin;  // the unit the skill buttons drive; nothing sets it yet
+
   void awake() override;
+  void update() override;
+  // Battle HUD: the controlled unit's skill buttons (true) or the hero's controls.
+  void jineng_anniu(bool jineng_bool);
 };

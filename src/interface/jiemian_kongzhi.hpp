@@ -1,17 +1,38 @@
-// The main interface: screens of the menus and the level flow.
+// The main interface: home tabs, full screens and battle panels, the level
+// flow from the menus into a level and on to the next, victory, defeat and
+// revive, the settings panel and the interface texts. Survives scene loads.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/component.hpp"
+#include "engine/game_object.hpp"
 #include "engine/handle.hpp"
+#include "engine/math.hpp"
 #include "engine/widgets.hpp"
+
+class xuetiao_shuxing;
 
 class jiemian_kongzhi : public engine::component_of<jiemian_kongzhi> {
 public:
   static engine::ref<jiemian_kongzhi> jing;
 
+  std::vector<engine::ref<engine::game_object>> gezi;     // containers, panels, templates by fixed index
+  std::vector<engine::ref<engine::game_object>> yuzhiti;  // line templates of the reward cards
+  engine::ref<engine::joystick> joy;
+  std::array<int, 10> jinbi_koujian{1, 5, 10, 20, 30, 40, 50, 50, 50, 50};
+  int shuaxin_jiangli_int = 0;
   std::vector<engine::ref<engine::text_widget>> text_ui;  // text slots by fixed index
+  std::vector<engine::ref<xuetiao_shuxing>> xuetiao;      // bars by fixed index
+
+  // The two revive controls of the defeat screen (after the fixed slots).
+  static constexpr std::size_t fuhuo_anniu_man = 72;
+  static constexpr std::size_t fuhuo_anniu_ban = 73;
+
+  // Slot `i`, or none when the list is shorter or the object is gone.
+  engine::game_object* gezi_at(std::size_t i) const;
+  xuetiao_shuxing* xuetiao_at(std::size_t i) const;
   // Writes slot `i` when it exists.
   void set_text(std::size_t i, const std::string& text) const {
     if (engine::text_widget* t = i < text_ui.size() ? text_ui[i].get() : nullptr) t->text = text;
@@ -21,7 +42,70 @@ public:
   // Runs the manager's start-up once every singleton has claimed its field.
   void start() override;
 
-  void zhujiemian();        // open the main menu
-  void fanyi_peibiao();     // write the texts from the language table
-  void shezhi_chushihua();  // fill the settings panel from the settings record
+  // --- switches
+  void zhuye(int num);                            // home tab
+  void zhuye_qiehuan(int num, bool buguanbi);     // full screen
+  void zhandou_qiehuan(int num, bool buguanbi);   // battle panel
+  void hero_dakai(bool dakai);                    // hero view
+  void guanka_xze_mianban(bool bool_);            // level-confirm panel
+
+  // --- home tab handlers
+  void shop_chest();
+  void shop_gem();
+  void shop_beibao();
+  void shop_ranking();
+  void shop_hero();
+  void shop_guanka();
+  void shop_settings();
+
+  // --- screens and the level flow (jiemian_kongzhi_liucheng.cpp)
+  void zhujiemian();
+  void loadjiemian();
+  void guankajiemian();
+  void guankajiemian_yanchi();
+  void shop_boss();
+  void shop_Pause();
+  void jixu_youxi();
+  void guanka_kaishiyouxi();
+  void guanka_jixu();
+  void guanka_xze_chushi();
+  void guanka_queding();
+  void youxi_shengli();
+  void shengli_danbeijiangli();
+  void guanka_xiayiguan();
+  void youxi_shibai();
+  void manxue_fuhuo();
+  void banxue_fuhuo();
+  // Coins for winning the current level: 100 + 20 × chapter + 10 × stage.
+  int shengli_jiangli() const;
+  // Revive controls usable exactly while revives remain.
+  void fuhuo_anniu_shuaxin();
+
+  // --- heroes
+  int juese_tiaojian(int num) const;  // price in coins
+  void juese_jiesuo(int num);         // unlock and save
+
+  // --- settings panel (jiemian_kongzhi_shezhi.cpp)
+  void shezhi_chushihua();
+  void yinyue_daxiao();
+  void yinxiao_daxiao();
+  void shezhi_zidong(bool zidong);
+  void shezhi_cundang();
+
+  // --- texts (jiemian_kongzhi_fanyi.cpp)
+  void fanyi_peibiao();
+  void fanyi_quxiaogou();
+  void fanyi_dagouquxiao();
+  void jinbi_koujian_jianshao();
+
+  // --- input and HUD (jiemian_kongzhi_shuru.cpp)
+  void yaogan_tubiao(engine::vec2 weizhi);
+  void juese_fangun();
+  void juese_gongji();
+  void juese_bozhuo();
+
+private:
+  void fuhuo(float fraction);
+  engine::vec3 fuhuo_weizhi_{0.0f};  // where the hero fell
+  bool fuhuo_weizhi_you_ = false;
 };

@@ -11,6 +11,9 @@ public:
   engine::ref<shengcheng_guai> dangqian_shengcheng;  // the current room
   int yaoshi = 0;       // keys of this level
   int yaoshi_boss = 0;  // boss keys of this level
+  // --- chapter and stage of this level, read by the pause label and the victory reward
+  int daguanka = 0;
+  int xiaoguanka = 0;
   // Creates the hero at the given point; filled in with the level start.
   void chuangjian_juese(float weizhi_x, float weizhi_y, float weizhi_z);
   // The level's mutations on a unit being set up; filled in with the mutations.

@@ -239,4 +239,13 @@ private:
   void minimap_marker();
   void path_settings();
   void health_cap();
+
+public:
+  // --- hero controls: the keys, HUD buttons and revive call these
+  void juese_fangun();              // roll
+  void juese_gongji();              // attack
+  void bozhuo_kaishi();             // capture
+  void jineng_jipao_zhixing();      // sprint skill
+  void jineng_zhongzu_zhixing();    // race skill
+  void jineng_bingzhong_zhixing();  // class skill
 };
