@@ -7,11 +7,14 @@
 #include "engine/handle.hpp"
 #include "engine/widgets.hpp"
 
+class xuetiao_shuxing;
+
 class jiemian_kongzhi : public engine::component_of<jiemian_kongzhi> {
 public:
   static engine::ref<jiemian_kongzhi> jing;
 
   std::vector<engine::ref<engine::text_widget>> text_ui;  // text slots by fixed index
+  std::vector<engine::ref<xuetiao_shuxing>> xuetiao;      // bars by fixed index
   // Writes slot `i` when it exists.
   void set_text(std::size_t i, const std::string& text) const {
     if (engine::text_widget* t = i < text_ui.size() ? text_ui[i].get() : nullptr) t->text = text;

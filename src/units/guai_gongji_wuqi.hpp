@@ -28,4 +28,6 @@ public:
   engine::ref<engine::game_object> gongjian;
 
   void awake() override;
+  // The weapon's own swing clip when an attack clip starts (the melee work fills it in).
+  void gongjianshou();
 };
