@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "content/donghua.hpp"
+#include "engine/trail.hpp"
 #include "fixture.hpp"
+#include "units/guai_gongji_wuqi.hpp"
 #include "units/unit_world.hpp"
 
 namespace {
@@ -104,6 +106,32 @@ TEST_F(UnitAnimation, the_hero_attack_masks_layer_one_until_the_clip_ends) {
   EXPECT_FALSE(p.layer_additive(1));
   EXPECT_FALSE(p.layer_mask(1));
   EXPECT_TRUE(hero.wuqilinshi.empty()) << "the clip end closes every weapon";
+}
+
+TEST_F(UnitAnimation, hero_swings_show_a_trail_along_the_weapon_and_hide_it_at_the_clip_end) {
+  m.yibanyuzhiti[0]->add_component<engine::trail_renderer>();
+  auto& hero = make_unit(w(), "hero", 1, {0, 0, 0}, "hero", {}, [](guaishuxing& g) {
+    auto& sword = g.world().create_object("sword", &g.object());
+    sword.set_local_scale({2, 2, 2});
+    auto& cap = sword.add_component<engine::capsule_collider>();
+    cap.is_trigger = true;
+    cap.direction = 2;
+    cap.radius = 0.1f;
+    cap.height = 1.4f;
+    sword.add_component<guai_gongji_wuqi>();
+  });
+  hero.set_enabled(false);
+  ASSERT_EQ(hero.gongjiwuqi_zhu.size(), 1u);
+  guai_gongji_wuqi& sword = *hero.gongjiwuqi_zhu[0];
+  ASSERT_TRUE(hero.gongji_donghua(hero.donghua_cli(2), 0));
+  engine::game_object* trail = sword.jianying.get();
+  ASSERT_NE(trail, nullptr);
+  EXPECT_TRUE(trail->active_self());
+  EXPECT_EQ(trail->parent(), &sword.object());
+  EXPECT_NEAR(trail->local_position().z, 0.5f, 1e-5f) << "half the capsule's height less 0.2, towards +z";
+  EXPECT_FLOAT_EQ(trail->get_component<engine::trail_renderer>()->width_multiplier, 0.1f);
+  seconds(1.5f);
+  EXPECT_FALSE(trail->active_self());
 }
 
 TEST_F(UnitAnimation, an_event_half_way_through_a_one_second_clip_at_speed_two_fires_after_a_quarter_second) {
