@@ -17,6 +17,7 @@
 #include "engine/handle.hpp"
 #include "engine/random.hpp"
 #include "engine/render.hpp"
+#include "engine/rigid_body.hpp"
 #include "engine/save_store.hpp"
 #include "units/buff_shuju.hpp"
 #include "units/juli_game.hpp"
@@ -295,6 +296,15 @@ public:
   static glm::vec2 UIPointToScreenPoint(glm::vec3 worldPoint);
   static glm::vec3 ScreenPointToUIPoint(const engine::game_object& rt, glm::vec2 screenPoint);
   static glm::vec2 ScreenPointToUILocalPoint(const engine::game_object& parentRT, glm::vec2 screenPoint);
+
+  // --- knock-back speed cap and combat effects used by unit behaviour
+  // (jingtougenzong_jitui.cpp, jingtougenzong_texiao.cpp)
+  // Caps a body's velocity: x and z within ±40, y within −40 and 2.
+  static void fangzhi_chuanqiang(engine::rigid_body& rig);
+  // Effect `yuzhiti` of the general list at a point, scaled by `num`.
+  void fanwei_buff_ins(float num, glm::vec3 weizhi, int yuzhiti);
+  // Sets looping on the object's particles; returns their duration.
+  float lizi_xunhuan_zhenquxiao(engine::game_object* mubiao, bool loop);
 
 private:
   // Skill rows already reported as missing or short, so each logs once.

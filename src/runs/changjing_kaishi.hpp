@@ -1,5 +1,7 @@
 // The level controller of a level scene.
 #pragma once
+#include <vector>
+
 #include "engine/component.hpp"
 #include "engine/handle.hpp"
 
@@ -14,6 +16,7 @@ public:
   // --- chapter and stage of this level, read by the pause label and the victory reward
   int daguanka = 0;
   int xiaoguanka = 0;
+  std::vector<int> ints_tubian;  // ids of the mutations active in this level
   // Creates the hero at the given point; filled in with the level start.
   void chuangjian_juese(float weizhi_x, float weizhi_y, float weizhi_z);
   // The level's mutations on a unit being set up; filled in with the mutations.

@@ -31,4 +31,6 @@ public:
   // Finds the hit box, clip components and shot points on the weapon's own
   // object; the owner's set-up may run before the weapon's awake.
   void find_parts();
+  // The weapon's own swing clip when an attack clip starts (the melee work fills it in).
+  void gongjianshou();
 };

@@ -1,6 +1,7 @@
 // The unit: hero, monster or pet. Its record, and the set-up it runs once when
 // it is created (guaishuxing.cpp); behaviour, damage and attacks build on it.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -227,11 +228,98 @@ public:
   // capsule along z); 0 without a capsule.
   float cap_fangxiang() const;
   float yidong_shuaxin() const;
-  // Clip set-up; the animation work fills it in.
+  // Clip set-up: speed 1 everywhere, the attack and cast clips of monsters and pets 0.5.
   void donghua_chushihua();
+
+  // --- animation: clip roles, attack clips, busy test, weapons and trails, clip ends
+  // One clip's events as the designer routine computes them.
+  struct donghua_shijian {
+    engine::clip_ptr clip;
+    std::vector<engine::clip_event> events;  // normalised times, in the order built
+  };
+  engine::state_ref gongji_donghua_zhuangtai;  // the current attack clip's state
+  // Attack interval ÷ max(0.2, attack-speed factor).
+  float gongji_jiange() const;
+  // The same, as a divisor: a zero interval counts as the 0.2 floor.
+  float gongji_jiange_chushu() const;
+  // The clip of a role, or null when its list (or fixed entry) has none.
+  const engine::clip_transition* donghua_cli(int role) const;
+  engine::state_ref gongji_donghua(const engine::clip_transition* clip, int kind);
+  bool gongji_kaishi();
+  void yidong_donghua(const engine::clip_transition* clip, int layer);
+  bool donghua_bool(const clip_list& list, int layer) const;
+  void gongji_pengzhuang_kaiqi(const std::string& name, bool on, int kind);
+  const weapon_list& wuqi_xze(const std::string& name) const;
+  void jianying_xianshi(const weapon_list& list, bool show);
+  void gongji_zhong_bool();
+  void donghuajieshu(engine::clip_state& state, int kind);
+  void donghua_setmask(int num);
+  // Designer routine: events of each attack clip by the words of its action
+  // name, the clips sorted into the attack lists, then the cast events of
+  // every donghua_cast clip. The clips themselves are left as they are.
+  std::vector<donghua_shijian> donghua_hanshu(const std::vector<engine::clip_ptr>& clips);
+  // An event `time` seconds into `clip`, as the engine's normalised time.
+  static engine::clip_event donghua_event(float time, const std::string& name, const engine::clip& clip);
+
+  // --- behaviour: the every-frame routine, targets, patrols, knock-down, ground
+  engine::vec3 yuanshi_jiasudu{0.0f};  // the velocity of the last movement step
+  int fukong_zhuangtai = 0;            // 0 rising, 1 falling (air state of the ground check)
+  engine::vec3 lastVelocity{0.0f};
+  std::function<void(engine::vec3)> OnLand;  // scene binding for landing
+  void update() override;
+  void dead_donghua(float tuili);
+  void buwawa_jieshu_tuituita();
+  bool mubiao_xueshao() const;
+  void mubiao_fangqi();  // gives up the target and resumes the patrol
+  void mubiao_tra_quxiao();
+  void path_lubiao_huode(const std::vector<engine::vec3>& list);
+  void path_lubiao_xiayige();
+  void xunzhao_diren_mubiao();
+  void xunzhao_diren(const std::vector<engine::collider*>& found);
+  void zhandou(guaishuxing* unit, bool on);
+  void mubiao_tra_fuzhi(guaishuxing* unit);
+  void yidong_zhuangtai();
+  void gongji_lizi();
+  void yuzhiti_chixu();
+  void lizi_chixu_zanting();
+  void OnGroundContactRegained(engine::vec3 velocity);
+  void fukong_jiance();
+  void Land() {}
+
+  // --- calls into attacks, damage, rolls and skills built elsewhere (stubs until they land)
+  engine::vec3 pounce{0.0f};         // charge direction of a pounce or jump
+  float chongfeng_jiasudu = 1.0f;    // charge-speed multiplier
+  bool yuancheng_kaishi = false;     // aim lock of a ranged attack
+  engine::vec3 fangun_weizhi{0.0f};  // roll direction
+  engine::vec3 fangun_chuanqiang{0.0f};
+  void jinzhan_gongji();
+  void yuancheng_gongji();
+  void pounce_gongji();
+  void beida(float shanghai, engine::game_object* gongjidanwei, engine::vec3 gongjidian, int zhiliao,
+             bool fansha = false);
+  void guai_siwang(engine::game_object* gshuxing, bool fansha = false, engine::vec3 weizhi = engine::vec3(0.0f));
+  void baoji_chufa(int num, engine::game_object* diren);
+  void _jiguang_jieshu();
+  void shanchu_penhuo_linshi();
+  void yunshishu_chushihua();
+  engine::vec3 digui_weizhi();
+  void fangun_chongfeng(int chongfeng_bool);
+  float ziyou_chushihua();
+  void meiyoukaigua();
+  void bozhuo_jinxingzhong();
 
 private:
   void forget_copied_parts();
+  // --- behaviour steps (guaishuxing_xingwei.cpp)
+  void cebian_gongzuo(float now);
+  void tubian_plague_aura(float now);
+  bool gaodu_xianzhi();
+  void mubiao_zhuizong(float now, bool busy);
+  void gongji_xuanze(float D, bool busy, float now);
+  void wu_mubiao(bool busy);
+  engine::vec3 mubiao_zhongxin() const;
+  engine::vec3 ziji_zhongxin() const;
+  bool shixian(const engine::collider& target) const;
   void collect_materials();
   void find_parts();
   void fall_back_weapon();
