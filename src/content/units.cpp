@@ -1,5 +1,6 @@
 // Unit templates for every row of the unit table, the markers and indicators
 // set-up creates, the pet skin, and which layers collide.
+#include "content/donghua.hpp"
 #include <array>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/animation.hpp"
 #include "engine/collider.hpp"
 #include "engine/ground_mover.hpp"
+#include "engine/log.hpp"
 #include "engine/nav_agent.hpp"
 #include "engine/particles.hpp"
 #include "engine/path_seeker.hpp"
@@ -97,6 +99,14 @@ const weapon_spec staff{"wuqi_zhang", 0, {0.4f, 1.1f, 0.2f}, true};
 const weapon_spec shield{"wuqi_zuo", 1, {-0.4f, 1.0f, 0.3f}};
 const weapon_spec off_hand{"wuqi_you", 2, {-0.4f, 1.0f, 0.3f}};
 
+// The kind's clip lists, events named by the designer routine.
+void give_clips(guaishuxing& u, const std::string& kind) {
+  if (const unit_clip_set* set = clip_set(kind))
+    donghua_fuzhi(u, *set);
+  else
+    engine::log_warn("no clip set for unit kind " + kind);
+}
+
 void make_heroes(engine::world& w, J& m) {
   struct hero {
     const char* name;
@@ -123,6 +133,7 @@ void make_heroes(engine::world& w, J& m) {
     u->guai_yuancheng_jinzhan_leixing = h.ranged ? 1 : 0;
     u->zhongzu = races[i % races.size()];
     u->bingzhong = troops[i % troops.size()];
+    give_clips(*u, "hero");
     m.npcyuzhiti.emplace_back(&o);
   }
 }
@@ -148,11 +159,15 @@ void make_monsters(engine::world& w, J& m) {
     const kind& k = kinds[static_cast<std::size_t>((row - monster_rows_first) % 8)];
     auto& o = make_unit(w, "guai_" + std::to_string(row) + "_" + k.name, row, k.body,
                         engine::vec4(0.8f, 0.25f, 0.2f, 1.0f), k.weapons);
+    give_clips(*o.get_component<guaishuxing>(), k.name);
     m.guaiyuzhiti.emplace_back(&o);
   }
   for (int row = boss_rows_first; row <= boss_rows_last; ++row) {
     auto& o = make_unit(w, "boss_" + std::to_string(row), row, {1.2f, 4.0f}, engine::vec4(0.5f, 0.1f, 0.5f, 1.0f),
                         {sword, shield, off_hand});
+    static const std::array<const char*, 4> boss_kinds = {"boss_forest_treant_lord", "boss_crypt_bone_king",
+                                                          "boss_ember_drake", "boss_void_herald"};
+    give_clips(*o.get_component<guaishuxing>(), boss_kinds[static_cast<std::size_t>(row - boss_rows_first) % 4]);
     m.guaiyuzhiti.emplace_back(&o);
   }
 }
