@@ -2,6 +2,7 @@
 
 #include "core/jingtougenzong.hpp"
 #include "engine/world.hpp"
+#include "interface/xuetiao_shuxing.hpp"
 
 engine::ref<jiemian_kongzhi> jiemian_kongzhi::jing;
 
@@ -18,3 +19,5 @@ void jiemian_kongzhi::start() {
 void jiemian_kongzhi::zhujiemian() {}
 void jiemian_kongzhi::fanyi_peibiao() {}
 void jiemian_kongzhi::shezhi_chushihua() {}
+
+xuetiao_shuxing* jiemian_kongzhi::xuetiao_at(std::size_t i) const { return i < xuetiao.size() ? xuetiao[i].get() : nullptr; }

@@ -7,9 +7,16 @@
 #include "engine/handle.hpp"
 #include "engine/widgets.hpp"
 
+class xuetiao_shuxing;
+
 class jiemian_kongzhi : public engine::component_of<jiemian_kongzhi> {
 public:
   static engine::ref<jiemian_kongzhi> jing;
+
+  // --- bars by fixed index (entry 0: the hero's health)
+  std::vector<engine::ref<xuetiao_shuxing>> xuetiao;
+  // Bar `i`, or none when the list is shorter or the bar is gone.
+  xuetiao_shuxing* xuetiao_at(std::size_t i) const;
 
   std::vector<engine::ref<engine::text_widget>> text_ui;  // text slots by fixed index
   // Writes slot `i` when it exists.

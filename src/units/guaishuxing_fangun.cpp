@@ -1,0 +1,13 @@
+// Dodge-roll modifier base values, raised by buffs and never taken back.
+#include "units/guaishuxing.hpp"
+
+void guaishuxing::xinzhao_zhixing(float num) { xinzhao_shu += num; }
+void guaishuxing::ziyou_zhixing(float num) { ziyou_shu += num; }
+void guaishuxing::fantans_zhixing(float num) { fantan_shu += num; }
+void guaishuxing::xuanyun_zhixing(float num) { xuanyun_shu += num; }
+void guaishuxing::fanwei_zhixing(float num) { fanwei_shu += num; }
+void guaishuxing::jitui_zhixing(float num) { jitui_shu += num; }
+void guaishuxing::zhiliao_zhixing(float num) { zhiliao_shu += num; }
+void guaishuxing::shiting_zhixing(float num) { shiting_shu += num; }
+void guaishuxing::huzhao_zhixing(float num) { huzhao_shu += num; }
+void guaishuxing::tuoqiao_zhixing(float num) { tuoqiao_shu += num; }
