@@ -244,8 +244,10 @@ void guaishuxing::guai_siwang(engine::game_object* gshuxing, bool, glm::vec3) {
 // it is three times as wide, taking row 123 each time it grows.
 void guaishuxing::tubian_fuchouzhanshi_() {
   const float now_width = cap_fangxiang();
-  if (!(yuanshi_daxiao > 0.0f) || !(now_width > 0.0f) || !(now_width < 3.0f * yuanshi_daxiao)) return;
-  const float grown = now_width + 0.1f * yuanshi_daxiao;
+  const float step = 0.1f * yuanshi_daxiao;
+  // half a step of slack, so rounding in the measured width cannot add a 21st step
+  if (!(step > 0.0f) || !(now_width > 0.0f) || !(now_width + 0.5f * step < 3.0f * yuanshi_daxiao)) return;
+  const float grown = now_width + step;
   engine::tween_system::of(world()).scale(object(), object().local_scale() * (grown / now_width), 0.4f);
   if (jingtougenzong* m = jingtougenzong::jing.get())
     m->buff_shuxing_fuzhi(&object(), m->buff_fuzhi_num(row_avenger, glm::vec3(0.0f)), glm::vec3(0.0f));
