@@ -1,6 +1,7 @@
 // Unit templates for every row of the unit table, the markers and indicators
 // set-up creates, the pet skin, and which layers collide.
 #include "content/donghua.hpp"
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "core/jingtougenzong.hpp"
 #include "engine/animation.hpp"
 #include "engine/collider.hpp"
+#include "engine/floating_numbers.hpp"
 #include "engine/ground_mover.hpp"
 #include "engine/log.hpp"
 #include "engine/nav_agent.hpp"
@@ -186,6 +188,25 @@ engine::game_object& marker(engine::world& w, const std::string& name, const eng
   return o;
 }
 
+// Every general effect slot the game addresses that has no template of its
+// own gets a plain one: a short particle effect, or a number style.
+void make_general_effects(engine::world& w, J& m) {
+  constexpr std::size_t general_count = 100;
+  constexpr std::array<int, 8> number_styles = {1, 22, 23, 67, 68, 69, 70, 71};
+  if (m.yibanyuzhiti.size() < general_count) m.yibanyuzhiti.resize(general_count);
+  for (std::size_t i = 0; i < general_count; ++i) {
+    if (m.yibanyuzhiti[i]) continue;
+    auto& t = w.create_template("yiban_" + std::to_string(i));
+    if (std::find(number_styles.begin(), number_styles.end(), static_cast<int>(i)) != number_styles.end()) {
+      t.add_component<engine::damage_number>();
+    } else {
+      auto& p = t.add_component<engine::particle_system>();
+      p.duration = 0.5f;
+    }
+    m.yibanyuzhiti[i] = &t;
+  }
+}
+
 }  // namespace
 
 void make_unit_templates(engine::world& w, jingtougenzong& m) {
@@ -202,6 +223,9 @@ void make_unit_templates(engine::world& w, jingtougenzong& m) {
   set_general(m, 63, marker(w, "xiaoditu_guai", engine::vec4(1.0f, 0.2f, 0.2f, 1.0f)));
   set_general(m, 64, marker(w, "xiaoditu_wanjia", engine::vec4(0.2f, 1.0f, 0.2f, 1.0f)));
   set_general(m, 81, marker(w, "xiaoditu_chongwu", engine::vec4(0.2f, 0.6f, 1.0f, 1.0f)));
+
+  make_general_effects(w, m);
+  if (m.avatars.empty()) m.avatars = {"quanshen", "shangban"};  // body masks: whole body, upper body
 
   if (m.materials.empty()) m.materials.push_back(make_material("chongwu_pifu", engine::vec4(0.3f, 0.9f, 1.0f, 1.0f)));
 }

@@ -13,9 +13,12 @@
 #include "engine/audio.hpp"
 #include "engine/camera.hpp"
 #include "engine/component.hpp"
+#include "engine/floating_numbers.hpp"
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
 #include "engine/random.hpp"
+#include "engine/rigid_body.hpp"
+#include "engine/routine.hpp"
 #include "engine/render.hpp"
 #include "engine/rigid_body.hpp"
 #include "engine/save_store.hpp"
@@ -297,16 +300,43 @@ public:
   static glm::vec3 ScreenPointToUIPoint(const engine::game_object& rt, glm::vec2 screenPoint);
   static glm::vec2 ScreenPointToUILocalPoint(const engine::game_object& parentRT, glm::vec2 screenPoint);
 
-  // --- knock-back speed cap and combat effects used by unit behaviour
-  // (jingtougenzong_jitui.cpp, jingtougenzong_texiao.cpp)
+  // --- putting effects on units, area and delayed damage, knock-back (jingtougenzong_buff_shuxing.cpp)
+  // Builds the record of row `num` and puts it on after a chance roll; row 0 does nothing.
+  void buff_shuxing_fuzhi_num(engine::game_object* buffgame, int num, glm::vec3 jiaodu);
+  // Strikes every unit in the sphere once (kind 6); lay_leixing 0 the hero side, else monsters.
+  void fanwei_shanghai(float fanwei, float shanghai, glm::vec3 weizhi, int lay_leixing, int yuzhiti);
+  // Puts row `shuju` on every unit within 6 (the opposite side code to the area damage).
+  void fanwei_buff(int shuju, glm::vec3 weizhi, int lay_leixing);
+  // Waits j × 0.1 s, then strikes the unit with kind 5; start it on the striking unit.
+  static engine::routine yanchi_shanghai(engine::ref<guaishuxing> gshuxing, int j, float dangqian_shanghai);
+  // Pushes (positive force) or pulls (negative) a unit's body along the flat direction.
+  void tuitui_ta(engine::rigid_body* rig_, float tuili, glm::vec3 jiaodu_normalized);
   // Caps a body's velocity: x and z within ±40, y within −40 and 2.
-  static void fangzhi_chuanqiang(engine::rigid_body& rig);
-  // Effect `yuzhiti` of the general list at a point, scaled by `num`.
+  static void fangzhi_chuanqiang(engine::rigid_body* rig);
+  static void fangzhi_chuanqiang(engine::rigid_body& rig) { fangzhi_chuanqiang(&rig); }
+  // The damage factor of a vulnerability value.
+  static float yishang(float yishang_);
+  // Orb template index (zidan_yuzhiti) for a delivery mode and the sender's side.
+  static int xiaoqiu_shiluan_int(int num, int npc_pipei);
+
+  // --- combat effects (jingtougenzong_texiao.cpp)
+  // General template `index`, or none (logged once per index).
+  engine::game_object* yibanyuzhiti_at(int index);
+  void piaoxue(engine::game_object* tran, glm::vec3 v3, float shanghai, engine::damage_number* xuetiao,
+               const std::string& weiyima, int leixing, glm::vec3 fangxiang);
+  void jingtou_zhendong(glm::vec3 weizhi, float bili);
+  void daoju_texiao(glm::vec3 weizhi, int num, engine::game_object* tran);
   void fanwei_buff_ins(float num, glm::vec3 weizhi, int yuzhiti);
-  // Sets looping on the object's particles; returns their duration.
-  float lizi_xunhuan_zhenquxiao(engine::game_object* mubiao, bool loop);
+  static void lizi_xunhuan_quxiao(engine::game_object* mubiao, bool loop);
+  static float lizi_xunhuan_zhenquxiao(engine::game_object* mubiao, bool loop);
+  static engine::routine guai_siwang_texiao_yanchi(engine::ref<guaishuxing> guai, float dengdai);
+  void guai_siwang_texiao(guaishuxing* guai);
+
+  // --- casts (the attack-dispatch work fills it in)
+  void jiaotu(int num, glm::vec3 chusheng_weizhi, glm::vec3 gongji_weizhi, int _lay);
 
 private:
+  std::set<int> effect_templates_warned_;
   // Skill rows already reported as missing or short, so each logs once.
   std::set<int> buff_rows_warned_;
   void name_tables();

@@ -1,6 +1,113 @@
-// Combat effects; the effects work fills them in.
+// Combat feedback: floating numbers, camera shakes, one-shot effects and the
+// death effect. None of it changes the game state.
+#include <cmath>
+#include <string>
+
 #include "core/jingtougenzong.hpp"
+#include "engine/log.hpp"
+#include "engine/particles.hpp"
+#include "engine/world.hpp"
+#include "units/guaishuxing.hpp"
 
-void jingtougenzong::fanwei_buff_ins(float, glm::vec3, int) {}
+namespace {
 
-float jingtougenzong::lizi_xunhuan_zhenquxiao(engine::game_object*, bool) { return 0.0f; }
+// A flat or full direction normalised; zero when it is too short to point anywhere.
+glm::vec3 direction_or_zero(glm::vec3 v) {
+  const float len = glm::length(v);
+  return len > 1e-5f && std::isfinite(len) ? v / len : glm::vec3(0.0f);
+}
+
+float first_duration(const engine::game_object& o) {
+  const auto* p = o.get_component_in_children<engine::particle_system>(true);
+  return p ? p->duration : 0.0f;
+}
+
+}  // namespace
+
+engine::game_object* jingtougenzong::yibanyuzhiti_at(int index) {
+  if (index >= 0 && static_cast<std::size_t>(index) < yibanyuzhiti.size())
+    if (engine::game_object* t = yibanyuzhiti[static_cast<std::size_t>(index)].get()) return t;
+  if (effect_templates_warned_.insert(index).second)
+    engine::log_warn("general template " + std::to_string(index) + " is missing; its effect is skipped");
+  return nullptr;
+}
+
+void jingtougenzong::piaoxue(engine::game_object* tran, glm::vec3 v3, float shanghai, engine::damage_number* xuetiao,
+                             const std::string& weiyima, int leixing, glm::vec3 fangxiang) {
+  const float value = std::fabs(shanghai);
+  if (!(value >= 1.0f)) return;
+  engine::damage_number* style = xuetiao;
+  if (!style)
+    if (engine::game_object* t = yibanyuzhiti_at(leixing))
+      style = t->get_component_in_children<engine::damage_number>(true);
+  if (!style) return;
+  const glm::vec3 d = direction_or_zero(glm::vec3(fangxiang.x, 0.0f, fangxiang.z));
+  engine::floating_number n;
+  n.value = value;
+  n.position = v3;
+  n.follow = tran;
+  if (engine::camera* c = zhucam.get()) n.face_camera = &c->object();
+  n.group = weiyima + std::to_string(leixing);
+  n.drift_sideways = {2.0f * d.x, 3.0f * d.x};
+  n.drift_upwards = {2.0f * d.z, 3.0f * d.z};
+  engine::floating_numbers::of(world()).spawn(*style, std::move(n));
+}
+
+void jingtougenzong::jingtou_zhendong(glm::vec3 weizhi, float bili) {
+  engine::impulse_source* src = zhendong_source.get();
+  if (!src) return;
+  const glm::vec3 n = direction_or_zero(weizhi);
+  src->default_velocity = {n.x * bili, -0.2f, n.y * bili};
+  src->generate_impulse();
+}
+
+void jingtougenzong::daoju_texiao(glm::vec3 weizhi, int num, engine::game_object* tran) {
+  engine::game_object* t = yibanyuzhiti_at(num);
+  if (!t) return;
+  engine::game_object& e = world().instantiate(*t, weizhi, engine::identity_rotation());
+  if (tran) e.set_parent(tran);
+  world().destroy(&e, first_duration(e) + 0.5f);
+}
+
+void jingtougenzong::fanwei_buff_ins(float num, glm::vec3 weizhi, int yuzhiti) {
+  engine::game_object* t = yibanyuzhiti_at(yuzhiti);
+  if (!t) return;
+  engine::game_object& e = world().instantiate(*t, weizhi, engine::identity_rotation());
+  e.set_local_scale(e.local_scale() * num);
+  lizi_xunhuan_quxiao(&e, true);
+  world().destroy(&e, first_duration(e) + 0.5f);
+}
+
+void jingtougenzong::lizi_xunhuan_quxiao(engine::game_object* mubiao, bool loop) {
+  if (!mubiao) return;
+  auto* p = mubiao->get_component_in_children<engine::particle_system>(true);
+  if (!p) return;
+  if (loop) {
+    // a one-shot effect restarts, a looping one only starts
+    if (!p->is_playing() || !p->looping) p->play();
+  } else if (p->is_playing()) {
+    p->stop();
+  }
+}
+
+float jingtougenzong::lizi_xunhuan_zhenquxiao(engine::game_object* mubiao, bool loop) {
+  if (!mubiao) return 0.0f;
+  auto systems = mubiao->get_components_in_children<engine::particle_system>(true);
+  for (auto* p : systems) {
+    p->looping = loop;
+    p->simulation_speed = loop ? 1.0f : 3.0f * p->simulation_speed;
+  }
+  return systems.empty() ? 0.0f : systems.front()->duration;
+}
+
+engine::routine jingtougenzong::guai_siwang_texiao_yanchi(engine::ref<guaishuxing> guai, float dengdai) {
+  co_await engine::wait_seconds{dengdai};
+  jingtougenzong* m = jing.get();
+  if (m && guai) m->guai_siwang_texiao(guai.get());
+}
+
+// The dissolve pool comes with the effects work; for now the body just goes.
+void jingtougenzong::guai_siwang_texiao(guaishuxing* guai) {
+  if (!guai) return;
+  guai->object().set_active(false);
+}

@@ -39,7 +39,9 @@ struct impulse {
 class impulse_source : public component_of<impulse_source> {
 public:
   float force = 1.0f;
+  vec3 default_velocity{0.0f, -1.0f, 0.0f};  // what generate_impulse() sends
   void generate_impulse(const vec3& velocity);
+  void generate_impulse() { generate_impulse(default_velocity); }
   std::vector<impulse> fired;
 };
 

@@ -226,6 +226,19 @@ tween_handle tween_system::to(game_object* owner, std::function<vec4()> get, std
   });
 }
 
+tween_handle tween_system::material_color(const material_ptr& m, const std::string& property, const vec4& to,
+                                          float duration) {
+  std::weak_ptr<material> weak = m;
+  return add(nullptr, duration, default_ease, [weak, property, to]() -> apply_fn {
+    material_ptr mat = weak.lock();
+    if (!mat) return {};
+    vec4 from = mat->color(property);
+    return [weak, property, from, to](float k) {
+      if (material_ptr live = weak.lock()) live->colors[property] = glm::mix(from, to, k);
+    };
+  }).set_key(m.get());
+}
+
 tween_handle tween_system::value(game_object* owner, float from, float to, float duration,
                                  std::function<void(float)> on_update) {
   return add(owner, duration, default_ease, [from, to, on_update]() -> apply_fn {

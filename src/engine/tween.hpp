@@ -16,6 +16,7 @@
 
 #include "engine/handle.hpp"
 #include "engine/math.hpp"
+#include "engine/render.hpp"
 #include "engine/world.hpp"
 
 namespace engine {
@@ -104,6 +105,9 @@ public:
                   float duration);
   tween_handle to(game_object* owner, std::function<vec4()> get, std::function<void(const vec4&)> set,
                   const vec4& to, float duration);
+  // A colour property of a material (keyed by the material, so kill_key(m.get())
+  // stops it); ends quietly once the material is gone.
+  tween_handle material_color(const material_ptr& m, const std::string& property, const vec4& to, float duration);
   // From `from` to `to`, handing each value to `on_update`.
   tween_handle value(game_object* owner, float from, float to, float duration, std::function<void(float)> on_update);
 

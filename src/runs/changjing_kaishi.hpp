@@ -17,6 +17,7 @@ public:
   int daguanka = 0;
   int xiaoguanka = 0;
   std::vector<int> ints_tubian;  // ids of the mutations active in this level
+  static constexpr int tubian_shared_damage = 18;
   // Creates the hero at the given point; filled in with the level start.
   void chuangjian_juese(float weizhi_x, float weizhi_y, float weizhi_z);
   // The level's mutations on a unit being set up; filled in with the mutations.

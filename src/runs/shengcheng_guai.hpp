@@ -1,5 +1,6 @@
 // A room's encounter controller.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/collider.hpp"
@@ -10,7 +11,14 @@
 class shengcheng_guai : public engine::component_of<shengcheng_guai> {
 public:
   engine::ref<engine::box_collider> bounds_box;  // the room box
-  std::vector<engine::ref<engine::game_object>> guaizong;  // the room's living monsters
-  int dangqian_renwu = 0;       // the room task, 0-8
-  bool renwu_wancheng = false;  // whether the room task is currently met
+
+  // --- what hits and deaths change: living monsters, the room task, the damage total
+  static constexpr int task_quick_kills = 2;
+  static constexpr int task_ally_kill = 6;
+  static constexpr int task_no_damage = 7;
+  std::vector<engine::ref<engine::game_object>> guaizong;  // living monsters
+  int dangqian_renwu = 0;                                   // room task 0-8
+  bool renwu_wancheng = false;                              // the task is met
+  std::vector<float> xiaomie3_time;                         // kill times, for task 2
+  std::int64_t shanghai_zonghe = 0;                         // damage dealt in the room
 };

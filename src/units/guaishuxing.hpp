@@ -9,6 +9,7 @@
 #include "engine/clip.hpp"
 #include "engine/collider.hpp"
 #include "engine/component.hpp"
+#include "engine/floating_numbers.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ground_mover.hpp"
 #include "engine/handle.hpp"
@@ -295,10 +296,6 @@ public:
   void jinzhan_gongji();
   void yuancheng_gongji();
   void pounce_gongji();
-  void beida(float shanghai, engine::game_object* gongjidanwei, engine::vec3 gongjidian, int zhiliao,
-             bool fansha = false);
-  void guai_siwang(engine::game_object* gshuxing, bool fansha = false, engine::vec3 weizhi = engine::vec3(0.0f));
-  void baoji_chufa(int num, engine::game_object* diren);
   void _jiguang_jieshu();
   void shanchu_penhuo_linshi();
   void yunshishu_chushihua();
@@ -307,6 +304,67 @@ public:
   float ziyou_chushihua();
   void meiyoukaigua();
   void bozhuo_jinxingzhong();
+  // --- damage, healing, death, stun and status markers (guaishuxing_beida.cpp)
+  engine::ref<engine::damage_number> xuetiao;  // own number styles; none: the manager's
+  engine::ref<engine::damage_number> baoji;
+  engine::ref<engine::damage_number> zhiliao;
+  engine::ref<engine::game_object> miss_buff;
+  engine::ref<engine::game_object> zhiliao_buff;
+  engine::ref<engine::game_object> xixue_buff;
+  engine::ref<engine::game_object> shengming_gongxiang_buff;
+  engine::ref<engine::game_object> xuanyun_buff;
+  std::vector<engine::ref<engine::collider>> shanghaifendan_col;  // last damage-sharing search
+  buff_shuju_list jineng_chufa_list;  // rebuilt with the skill-trigger chance; nothing reads it
+
+  // Every change of health: > 0 hurts, < 0 heals, 0 does nothing. `zhiliao`
+  // is the damage kind (0 plain, 1 buff, 2 lifesteal, 4 not shared again,
+  // 5 melee or delayed, 6 area or projectile, 7 silent regeneration).
+  void beida(float shanghai, engine::game_object* gongjidanwei, glm::vec3 gongjidian, int zhiliao_, bool fansha = false);
+  // Kills the unit once; `gshuxing` is the killer's object or none.
+  void guai_siwang(engine::game_object* gshuxing, bool fansha = false, glm::vec3 weizhi = glm::vec3(0.0f));
+  void xuanyun(float xuanyun_);
+  bool stunned() const;  // the stand-still timer runs
+  void jixingbuding_buff_ins(float num);
+  // Fires trigger slot `num` with `diren` (or none) as the enemy.
+  void baoji_chufa(int num, engine::game_object* diren);
+  // 0: this unit hits `ggshuxing`; 1: this unit is hit by it; others nothing.
+  void jineng_chufa(guaishuxing* ggshuxing, int da_beida_yongjiu, glm::vec3 weizhi);
+  void jineng_chufa_fuzhi();
+  void tubian_fuchouzhanshi_();
+  void shanghai_shuaxin(float shuzhi_baifenbi, float zengjia_zhi);
+  void baoji_gailv_zengjia(float v);
+  void baoji_shanghai_zengjia(float v);
+  void gongji_huixue_zengjia(float v);
+  void shengming_qiequ_zengjia(float v);
+  void shengmingzhi_zengjia(float v);
+  void nengliang_zengjia(float v);
+  void yishang_zengjia(float v);
+  void shanbi_zengjia(float v);
+  void jineng_chufa_gailv_zengjia(float v);
+  void nengliang_zengjia_huifu(float v);
+  float baojigailv_quzhi() const;
+  void miss_buff_ins();
+  void zhiliao_buff_ins();
+  void xixue_buff_ins();
+  void shengminggongxiang_buff_ins();
+  void xuanyun_buff_ins();
+
+  // --- owned by other topics; only what damage and buffs call
+  void jiguang_jieshu() { _jiguang_jieshu(); }
+  void xinzhao_zhixing(float num);
+  void ziyou_zhixing(float num);
+  void fantans_zhixing(float num);
+  void xuanyun_zhixing(float num);
+  void fanwei_zhixing(float num);
+  void jitui_zhixing(float num);
+  void zhiliao_zhixing(float num);
+  void shiting_zhixing(float num);
+  void huzhao_zhixing(float num);
+  void tuoqiao_zhixing(float num);
+  void meiyoukaigua_fuzhi();
+  void zidongmiaozhun_fuzhi();
+  // Sends one record as an orb from `weizhi` to `coll`.
+  void xiaoqiu_shiluan(engine::collider* coll, glm::vec3 weizhi, std::shared_ptr<buff_shuju> buffshuju, int yuzhiti_num);
 
 private:
   void forget_copied_parts();

@@ -4,3 +4,4 @@
 void guaishuxing::_jiguang_jieshu() {}
 void guaishuxing::shanchu_penhuo_linshi() {}
 void guaishuxing::yunshishu_chushihua() {}
+
