@@ -18,6 +18,7 @@
 #include "engine/render.hpp"
 #include "engine/rigid_body.hpp"
 #include "units/buff_shuju.hpp"
+#include "units/mubiao_qun.hpp"
 
 class guai_gongji_buff;
 class guai_gongji_wuqi;
@@ -210,6 +211,71 @@ public:
   clip_list donghua_damage;
   clip_list donghua_die;
   clip_list donghua_spawn;
+
+  // --- attack delivery: attack starts, combo, melee phases, swing shots,
+  // split and chained hits (guaishuxing_jinzhan.cpp, guaishuxing_jinzhan_sheji.cpp)
+  engine::vec3 pounce{0.0f};           // fixed charge direction of a pounce or jump
+  float chongfeng_jiasudu = 1.0f;      // charge-speed multiplier; 1 when no charge runs
+  engine::vec3 yuanshi_jiasudu{0.0f};  // velocity as the movement step last recorded it
+  engine::state_ref xuanzhuan_zhuangtai;  // the spin clip state the spin last fired for
+
+  void juese_gongji();
+  void jinzhan_gongji();
+  void yuancheng_gongji();
+  void pounce_gongji();
+  void yunshishu();
+  void comb_jiajia();
+  float gongsu_shuaxin() const;
+  // Movement reset: no charge, the agent moves and turns again, standstill.
+  void yidong_chongzhi();
+  void chongzhi_mubiao();
+  void gongji_chongzhi_jieshu();
+  // Pursuit settings of the path-following agent, from the body reach.
+  void zhuiji_shezhi();
+  void fenlie_gongji(float fenlie_int);
+  void geshandaniu(int geshandaniu_int);
+  void _Pounce_kaishi();
+  void _Pounce_zhong();
+  void _Pounce_jieshu();
+  void _jump_kaishi();
+  void _jump_zhong();
+  void _jump_jieshu();
+  void _gongji_kaishi();
+  void _gongji_jieshu();
+  void _Smash_kaishi();
+  void _Smash_jieshu();
+  void _spin_kaishi();
+  void _spin_zhong();
+  void _spin_jieshu();
+  // Swing shots and bow events of the hero's own clips.
+  void jinzhan_kaishi();
+  void jinzhan_zuoshou();
+  void jinzhan_youshou();
+  void jinzhan_zuoshou_xuanzhuan();
+  void jinzhan_youshou_xuanzhuan();
+  void gongjian_kaishi();
+  void gongjian_jieshu();
+  // Carried buffs and attack record of the current combo step; `buff_row` and
+  // `attack_row` are skill rows, or -1 for the step's own rows (none past step 4).
+  buff_shuju_list meibu_buff(int buff_row = -1) const;
+  std::shared_ptr<buff_shuju> meibu_shuxing(int attack_row = -1) const;
+  // The body centre: the bounds centre of the body collider, else the position.
+  engine::vec3 shenti_zhongxin() const;
+
+  // --- provided by the animation work
+  engine::state_ref gongji_zhuangtai;  // the attack clip that plays
+  const engine::clip_transition* donghua_cli(int role) const;
+  engine::state_ref gongji_donghua(const engine::clip_transition* clip, int kind);
+  bool gongji_kaishi();
+  void gongji_pengzhuang_kaiqi(const std::string& name, bool on, int kind);
+  weapon_list& wuqi_xze(const std::string& name);
+  void gongji_zhong_bool();
+  void donghuajieshu(int kind);
+
+  // --- provided by the damage work
+  void beida(float shanghai, engine::game_object* gongjidanwei, glm::vec3 gongjidian, int zhiliao,
+             bool fansha = false);
+  void jineng_chufa(guaishuxing* ggshuxing, int da_beida_yongjiu, glm::vec3 weizhi);
 
   // --- lifecycle: the set-up runs once, when the unit is created
   void awake() override;
