@@ -70,6 +70,8 @@ void add_weapon(engine::world& w, engine::game_object& unit, const weapon_spec& 
     shaft.radius = 0.15f;
     shaft.is_trigger = true;
     shaft.set_enabled(false);
+    // a bow draws and looses through its own clips
+    o.add_component<engine::clip_player>(1);
   }
 }
 
