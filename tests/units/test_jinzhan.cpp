@@ -49,7 +49,9 @@ TEST_F(Melee, the_hero_combo_advances_completes_and_falls_back_after_a_pause) {
     ready(hero);
     hero.juese_gongji();
     steps.push_back(hero.comb_int);
-    if (i < 4) EXPECT_TRUE(room.renwu_wancheng);
+    if (i < 4) {
+      EXPECT_TRUE(room.renwu_wancheng);
+    }
   }
   EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 0}));
   EXPECT_FALSE(room.renwu_wancheng);  // a full chain fails the room's task 4
