@@ -36,6 +36,9 @@ inline constexpr int boss_rows_last = 149;
 // The unit templates, the general templates unit set-up creates (39, 42, 63,
 // 64, 81) and the pet skin material.
 void make_unit_templates(engine::world& w, jingtougenzong& m);
+// Attack objects (zidan_yuzhiti), their effects and the warning decals
+// (jianzhuyuzhiti 1-3), and the heroes' combo clips; after the unit templates.
+void make_attack_templates(engine::world& w, jingtougenzong& m);
 // Which of the game's layers collide.
 void apply_layer_collisions(engine::physics& p);
 // The main interface tree on `root` (its jiemian_kongzhi, screens, slot lists

@@ -66,7 +66,17 @@ void add_weapon(engine::world& w, engine::game_object& unit, const weapon_spec& 
   auto& wq = o.add_component<guai_gongji_wuqi>();
   wq.zhushou_fushou = spec.slot;
   if (spec.muzzle) w.create_object("yuancheng_weizhi", &o).set_local_position(engine::vec3(0.0f, 0.0f, 1.2f));
-  if (spec.arrowhead) w.create_object("gongjiantou_weizhi", &o).set_local_position(engine::vec3(0.0f, 0.0f, 0.9f));
+  if (spec.arrowhead) {
+    auto& tip = w.create_object("gongjiantou_weizhi", &o);
+    tip.set_local_position(engine::vec3(0.0f, 0.0f, 0.9f));
+    // the arrow the bow looses is a copy of this point; its collider wakes in the copy
+    auto& shaft = tip.add_component<engine::sphere_collider>();
+    shaft.radius = 0.15f;
+    shaft.is_trigger = true;
+    shaft.set_enabled(false);
+    // a bow draws and looses through its own clips
+    o.add_component<engine::clip_player>(1);
+  }
 }
 
 engine::game_object& make_unit(engine::world& w, const std::string& name, int row, const body_spec& body,

@@ -20,15 +20,17 @@
 #include "engine/rigid_body.hpp"
 #include "engine/routine.hpp"
 #include "engine/render.hpp"
-#include "engine/rigid_body.hpp"
 #include "engine/save_store.hpp"
 #include "units/buff_shuju.hpp"
 #include "units/juli_game.hpp"
+#include "units/mubiao_qun.hpp"
 
 class beibao_gezi;
 struct beibaoshuju;
 class changjing_kaishi;
+class guai_gongji_wuqi;
 class guaishuxing;
+class zidan_shuxing;
 class texie_shuxing;
 class wangge_lizi;
 struct beibaoshuju;
@@ -332,8 +334,62 @@ public:
   static engine::routine guai_siwang_texiao_yanchi(engine::ref<guaishuxing> guai, float dengdai);
   void guai_siwang_texiao(guaishuxing* guai);
 
-  // --- casts (the attack-dispatch work fills it in)
-  void jiaotu(int num, glm::vec3 chusheng_weizhi, glm::vec3 gongji_weizhi, int _lay);
+  // --- attack dispatch, delayed release, warned attacks, ground warnings and
+  // casts (jingtougenzong_gongji.cpp)
+  using object_list = std::vector<engine::ref<engine::game_object>>;
+  // What the template holds decides the attack: projectiles (a fan), a
+  // particle area or a laser beam. Plays the start sound in every case.
+  object_list lizi_jiguang_zidan_shanghai(engine::game_object* yuzhiti, engine::vec3 chusheng_weizhi,
+                                          float zidanshanghai, int layer, engine::game_object* gongji_danwei,
+                                          mubiao_qun qunti_mubiao, engine::game_object* beigongji_danwei,
+                                          engine::vec3 beigongji_danwei_v3, const buff_shuju_list& buffshuju,
+                                          engine::game_object* gensui, std::shared_ptr<buff_shuju> zidan_leixing,
+                                          engine::vec3 yuanshi_jiasudu);
+  // The same attack after a ground warning of kind `tishi_leixing`, as a
+  // routine on the manager that outlives the shooter.
+  void lizi_jiguang_zidan_shanghai_tishi(engine::game_object* yuzhiti, engine::vec3 chusheng_weizhi,
+                                         float zidanshanghai, int layer, engine::game_object* gongji_danwei,
+                                         mubiao_qun qunti_mubiao, engine::game_object* beigongji_danwei,
+                                         engine::vec3 beigongji_danwei_v3, const buff_shuju_list& buffshuju,
+                                         engine::game_object* gensui, std::shared_ptr<buff_shuju> zidan_leixing,
+                                         engine::vec3 yuanshi_jiasudu, int tishi_leixing);
+  object_list zidan_shanghai(engine::game_object* yuzhiti, engine::vec3 chusheng_weizhi, float zidanshanghai,
+                             int layer, engine::game_object* gongji_danwei, mubiao_qun qunti_mubiao,
+                             engine::collider* beigongji_danwei, engine::vec3 beigongji_danwei_v3,
+                             const buff_shuju_list& buffshuju, std::shared_ptr<buff_shuju> zidan_leixing,
+                             engine::vec3 yuanshi_jiasudu);
+  engine::game_object* zidan_shanghai_dan(engine::game_object* yuzhiti, engine::vec3 chusheng_weizhi,
+                                          float zidanshanghai, int layer, engine::game_object* gongji_danwei,
+                                          mubiao_qun qunti_mubiao, engine::collider* beigongji_danwei,
+                                          engine::vec3 beigongji_danwei_v3, const buff_shuju_list& buffshuju,
+                                          std::shared_ptr<buff_shuju> zidan_leixing, engine::vec3 yuanshi_jiasudu);
+  // Particle areas and laser beams are not delivered yet: these log and create nothing.
+  object_list lizi_shanghai_(engine::game_object* yuzhiti, engine::vec3 chusheng_weizhi, int layer,
+                             engine::game_object* gongji_danwei, engine::vec3 beigongji_danwei_v3,
+                             const buff_shuju_list& buffshuju, std::shared_ptr<buff_shuju> zidan_leixing);
+  object_list jiguang_shanghai_(engine::game_object* yuzhiti, engine::vec3 chusheng_weizhi, float zidanshanghai,
+                                int layer, engine::game_object* gongji_danwei, engine::vec3 beigongji_danwei_v3,
+                                const buff_shuju_list& buffshuju, engine::game_object* gensui,
+                                std::shared_ptr<buff_shuju> zidan_leixing);
+  // Fan angles in degrees: 0, -30, +30, -60, +60, ...
+  static std::vector<float> sanshe_canshu(int num);
+  // A ground warning decal of kind 1 circle, 2 arc or 3 scatter lines; none
+  // for another kind or a missing template. Destroyed after shijian + 0.1 s.
+  engine::game_object* gongji_tishi(int num, engine::vec3 weizhi, engine::vec3 gongji_dian, float banjing,
+                                    float shijian, float jiaodu, int jiantoushu);
+  // The cast of skill row `num` at a point, after a circle warning.
+  void jiaotu(int num, engine::vec3 chusheng_weizhi, engine::vec3 gongji_weizhi, int _lay);
+  // Attack template `index`, or none with one log line.
+  engine::game_object* gongji_moban(int index) const;
+  // Initialises the projectile inert, then lets it go after `time` s.
+  static engine::routine zidan_yanchi_shifang(float time, engine::ref<zidan_shuxing> pro);
+
+  // --- combat effects used by attacks (jingtougenzong_texiao.cpp)
+  engine::game_object* yuzhiti_fangda(engine::game_object* obj, float daxiao);
+  void gongji_jianying(engine::game_object* gongji_wuqi);
+  // General template `index`, or none with one log line.
+  engine::game_object* yiban(int index) const;
+
 
 private:
   std::set<int> effect_templates_warned_;

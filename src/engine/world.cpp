@@ -262,7 +262,8 @@ void world::free_tree(game_object& obj) {
   std::vector<slot_id> kids = obj.children_;
   for (const slot_id& k : kids)
     if (game_object* c = object_at(k)) free_tree(*c);
-  for (auto& s : systems_) s->on_object_destroyed(obj);
+  // by index: a system's callback may add another system
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_object_destroyed(obj);
   std::vector<slot_id> comps;
   for (auto& c : obj.components_) comps.push_back(c->id_);
   kill_routines_of(obj.id_, comps);
@@ -459,7 +460,7 @@ void world::run_physics() {
     for_each_live_component([](component& c) {
       if (c.started_) c.fixed_update();
     });
-    for (auto& s : systems_) s->physics_step(fixed_delta_time);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(fixed_delta_time);
   }
 }
 
@@ -547,8 +548,8 @@ void world::step(float dt) {
   input_.snapshot(dt);
   run_components_start_update();
   run_routines();
-  for (auto& s : systems_) s->animate(delta_);
-  for (auto& s : systems_) s->tween(delta_);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(delta_);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->tween(delta_);
   run_late_update();
   end_of_frame();
   g_current = previous ? previous : this;

@@ -21,4 +21,7 @@ public:
   bool renwu_wancheng = false;                              // the task is met
   std::vector<float> xiaomie3_time;                         // kill times, for task 2
   std::int64_t shanghai_zonghe = 0;                         // damage dealt in the room
+  int tubian_anjiankuangmo_int = 0;
+  // One combo step of the hero while mutation 13 runs; the mutation work fills it in.
+  void tubian_anjiankuangmo();
 };

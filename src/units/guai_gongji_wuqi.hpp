@@ -28,9 +28,18 @@ public:
   engine::ref<engine::game_object> gongjian;
 
   void awake() override;
+  // Contact hit: every physics step while the open hit box touches a collider.
+  void on_trigger_enter(engine::collider& other) override;
+  void on_trigger_stay(engine::collider& other) override;
+  // Opens (true) or closes the hit box, when there is one.
+  void cap_kaiqi(bool dakai);
+  // Swing clip of the current combo step; its end plays the rest clip.
+  void gongjianshou();
+  void donghuajieshu();
+  // Bow: the charge glow, and one arrow.
+  void gongjian_xuli(bool xuli_bool);
+  void gongjian_gong();
   // Finds the hit box, clip components and shot points on the weapon's own
   // object; the owner's set-up may run before the weapon's awake.
   void find_parts();
-  // The weapon's own swing clip when an attack clip starts (the melee work fills it in).
-  void gongjianshou();
 };

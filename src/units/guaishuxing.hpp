@@ -20,6 +20,7 @@
 #include "engine/render.hpp"
 #include "engine/rigid_body.hpp"
 #include "units/buff_shuju.hpp"
+#include "units/mubiao_qun.hpp"
 
 class guai_gongji_buff;
 class guai_gongji_wuqi;
@@ -213,6 +214,56 @@ public:
   clip_list donghua_die;
   clip_list donghua_spawn;
 
+  // --- attack delivery: attack starts, combo, melee phases, swing shots,
+  // split and chained hits (guaishuxing_jinzhan.cpp, guaishuxing_jinzhan_sheji.cpp)
+  engine::vec3 pounce{0.0f};           // fixed charge direction of a pounce or jump
+  float chongfeng_jiasudu = 1.0f;      // charge-speed multiplier; 1 when no charge runs
+  engine::vec3 yuanshi_jiasudu{0.0f};  // velocity as the movement step last recorded it
+  engine::state_ref xuanzhuan_zhuangtai;  // the spin clip state the spin last fired for
+
+  void juese_gongji();
+  void jinzhan_gongji();
+  void yuancheng_gongji();
+  void pounce_gongji();
+  void yunshishu();
+  void comb_jiajia();
+  float gongsu_shuaxin() const;
+  // Movement reset: no charge, the agent moves and turns again, standstill.
+  void yidong_chongzhi();
+  void chongzhi_mubiao();
+  void gongji_chongzhi_jieshu();
+  // Pursuit settings of the path-following agent, from the body reach.
+  void zhuiji_shezhi();
+  void fenlie_gongji(float fenlie_int);
+  void geshandaniu(int geshandaniu_int);
+  void _Pounce_kaishi();
+  void _Pounce_zhong();
+  void _Pounce_jieshu();
+  void _jump_kaishi();
+  void _jump_zhong();
+  void _jump_jieshu();
+  void _gongji_kaishi();
+  void _gongji_jieshu();
+  void _Smash_kaishi();
+  void _Smash_jieshu();
+  void _spin_kaishi();
+  void _spin_zhong();
+  void _spin_jieshu();
+  // Swing shots and bow events of the hero's own clips.
+  void jinzhan_kaishi();
+  void jinzhan_zuoshou();
+  void jinzhan_youshou();
+  void jinzhan_zuoshou_xuanzhuan();
+  void jinzhan_youshou_xuanzhuan();
+  void gongjian_kaishi();
+  void gongjian_jieshu();
+  // Carried buffs and attack record of the current combo step; `buff_row` and
+  // `attack_row` are skill rows, or -1 for the step's own rows (none past step 4).
+  buff_shuju_list meibu_buff(int buff_row = -1) const;
+  std::shared_ptr<buff_shuju> meibu_shuxing(int attack_row = -1) const;
+  // The body centre: the bounds centre of the body collider, else the position.
+  engine::vec3 shenti_zhongxin() const;
+
   // --- lifecycle: the set-up runs once, when the unit is created
   void awake() override;
   void on_destroy() override;
@@ -263,7 +314,6 @@ public:
   static engine::clip_event donghua_event(float time, const std::string& name, const engine::clip& clip);
 
   // --- behaviour: the every-frame routine, targets, patrols, knock-down, ground
-  engine::vec3 yuanshi_jiasudu{0.0f};  // the velocity of the last movement step
   int fukong_zhuangtai = 0;            // 0 rising, 1 falling (air state of the ground check)
   engine::vec3 lastVelocity{0.0f};
   std::function<void(engine::vec3)> OnLand;  // scene binding for landing
@@ -288,14 +338,9 @@ public:
   void Land() {}
 
   // --- calls into attacks, damage, rolls and skills built elsewhere (stubs until they land)
-  engine::vec3 pounce{0.0f};         // charge direction of a pounce or jump
-  float chongfeng_jiasudu = 1.0f;    // charge-speed multiplier
   bool yuancheng_kaishi = false;     // aim lock of a ranged attack
   engine::vec3 fangun_weizhi{0.0f};  // roll direction
   engine::vec3 fangun_chuanqiang{0.0f};
-  void jinzhan_gongji();
-  void yuancheng_gongji();
-  void pounce_gongji();
   void _jiguang_jieshu();
   void shanchu_penhuo_linshi();
   void yunshishu_chushihua();
@@ -389,7 +434,6 @@ private:
 public:
   // --- hero controls: the keys, HUD buttons and revive call these
   void juese_fangun();              // roll
-  void juese_gongji();              // attack
   void bozhuo_kaishi();             // capture
   void jineng_jipao_zhixing();      // sprint skill
   void jineng_zhongzu_zhixing();    // race skill

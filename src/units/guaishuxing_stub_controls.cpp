@@ -2,7 +2,6 @@
 #include "units/guaishuxing.hpp"
 
 void guaishuxing::juese_fangun() {}
-void guaishuxing::juese_gongji() {}
 void guaishuxing::bozhuo_kaishi() {}
 void guaishuxing::jineng_jipao_zhixing() {}
 void guaishuxing::jineng_zhongzu_zhixing() {}

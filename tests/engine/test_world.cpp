@@ -316,3 +316,32 @@ TEST_F(RoutineTest, WaitUntilTestsItsConditionEachFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+struct late_system : engine::system {
+  int* steps;
+  explicit late_system(int* s) : steps(s) {}
+  void physics_step(float) override { ++*steps; }
+};
+
+struct adding_system : engine::system {
+  engine::world& w;
+  int* steps;
+  adding_system(engine::world& wd, int* s) : w(wd), steps(s) {}
+  // adding more systems while the world walks them must be safe
+  void physics_step(float) override {
+    for (int i = 0; i < 8; ++i) w.add_system<late_system>(steps);
+  }
+};
+
+TEST(WorldSystems, SystemsAddedDuringAStepAreSafe) {
+  engine::world w;
+  int steps = 0;
+  w.add_system<adding_system>(w, &steps);
+  w.step(1.0f / 60.0f);
+  w.step(1.0f / 60.0f);
+  EXPECT_GT(steps, 0);
+}
+
+}  // namespace

@@ -87,6 +87,9 @@ TEST_F(UnitSetUp, each_side_gets_its_layers_weapon_slots_avoidance_and_marker) {
     const std::uint32_t body_mask = 1u << c.body_layer, weapon_mask = 1u << c.weapon_layer;
     EXPECT_TRUE(has(overlap(u, body_mask), u.col.get()));
     EXPECT_FALSE(has(overlap(u, ~body_mask), u.col.get()));
+    // hit boxes count only while open, as during a swing
+    for (auto* list : {&u.gongjiwuqi_zhu, &u.gongjiwuqi_zuo})
+      for (const auto& wq : *list) wq->cap_kaiqi(true);
     auto weapons = overlap(u, weapon_mask);
     EXPECT_TRUE(has(weapons, u.gongjiwuqi_zhu[0]->cap.get()));
     EXPECT_FALSE(has(overlap(u, ~weapon_mask), u.gongjiwuqi_zhu[0]->cap.get()));
@@ -129,7 +132,9 @@ TEST_F(UnitSetUp, a_unit_without_a_main_weapon_gets_a_hit_box_one_unit_ahead) {
   EXPECT_NEAR(ahead.x, 1.0f, 1e-4f);
   EXPECT_NEAR(ahead.y, 0.0f, 1e-4f);
   EXPECT_NEAR(ahead.z, 0.0f, 1e-4f);
-  // the physics finds it ahead on the monster weapon layer, not behind
+  // the physics finds it ahead on the monster weapon layer, not behind (once open)
+  EXPECT_FALSE(box.cap->enabled());
+  box.cap_kaiqi(true);
   engine::vec3 c = body.bounds().center;
   EXPECT_TRUE(has(phys().overlap_sphere(c + engine::vec3(1.4f, 0, 0), 0.2f, J::lay_guai_wuqi), box.cap.get()));
   EXPECT_FALSE(has(phys().overlap_sphere(c - engine::vec3(1.4f, 0, 0), 0.2f, J::lay_guai_wuqi), box.cap.get()));

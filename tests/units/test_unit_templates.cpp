@@ -64,6 +64,7 @@ TEST_F(UnitTemplates, a_monster_weapon_touching_the_hero_reports_a_contact) {
   grunt.rig->use_gravity = false;
   int hits = 0;
   grunt.gongjiwuqi_zhu[0]->object().add_component<probe>().hits = &hits;
+  grunt.gongjiwuqi_zhu[0]->cap_kaiqi(true);  // as a swing opens it
   frames(3);
   EXPECT_GT(hits, 0);
   grunt.guai_npc_shuxing = 2;  // the same blade on a pet meets the hero no more

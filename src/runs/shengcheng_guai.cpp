@@ -1,0 +1,3 @@
+#include "runs/shengcheng_guai.hpp"
+
+void shengcheng_guai::tubian_anjiankuangmo() {}

@@ -1,0 +1,9 @@
+// Particle damage component of an attack object. Its delivery comes later;
+// for now it only marks a template as a particle attack.
+#pragma once
+#include "engine/component.hpp"
+
+class lizi_shuxing : public engine::component_of<lizi_shuxing> {
+public:
+  int kaishi_jieshu_leixing = 0;
+};
