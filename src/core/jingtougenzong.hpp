@@ -296,6 +296,9 @@ public:
   static glm::vec3 ScreenPointToUIPoint(const engine::game_object& rt, glm::vec2 screenPoint);
   static glm::vec2 ScreenPointToUILocalPoint(const engine::game_object& parentRT, glm::vec2 screenPoint);
 
+  // --- provided by the combat effects work
+  void jingtou_diaoxue();
+
 private:
   // Skill rows already reported as missing or short, so each logs once.
   std::set<int> buff_rows_warned_;

@@ -248,4 +248,8 @@ public:
   void jineng_jipao_zhixing();      // sprint skill
   void jineng_zhongzu_zhixing();    // race skill
   void jineng_bingzhong_zhixing();  // class skill
+
+  // --- provided by the damage work
+  void beida(float shanghai, engine::game_object* gongjidanwei, glm::vec3 gongjidian, int zhiliao_, bool fansha);
+  void guai_siwang(engine::game_object* gshuxing, bool fansha = false, glm::vec3 weizhi = glm::vec3(0.0f));
 };
