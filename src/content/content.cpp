@@ -4,6 +4,7 @@
 #include "core/jingtougenzong.hpp"
 #include "engine/audio.hpp"
 #include "engine/camera.hpp"
+#include "engine/navigation.hpp"
 #include "engine/physics.hpp"
 #include "interface/input_shuxing.hpp"
 #include "interface/jiemian_kongzhi.hpp"
@@ -51,10 +52,13 @@ void make_templates(engine::world& w, jingtougenzong& m) {
   for (const char* n : {"pingmu_16x9", "pingmu_4x3", "pingmu_19x9"}) m.lizi_mofa.push_back(&w.create_template(n));
   make_unit_templates(w, m);
   make_attack_templates(w, m);
+  make_level_templates(w, m);
 }
 
 void build_persistent_objects(engine::world& w) {
   apply_layer_collisions(engine::physics::of(w));
+  // before any unit, so every path agent finds it
+  if (!w.get_system<engine::navigation>()) w.add_system<engine::navigation>();
   // the manager first: its awake runs the screen set-up with its lists in place
   auto& mgr_obj = w.create_object("jingtougenzong");
   mgr_obj.set_active(false);
@@ -99,6 +103,13 @@ void build_main_menu(engine::world& w) {
 
 }  // namespace
 
-void register_scenes(engine::world& w) { w.register_scene(zhujiemian_scene, build_main_menu); }
+void ensure_persistent_objects(engine::world& w) {
+  if (!jingtougenzong::jing) build_persistent_objects(w);
+}
+
+void register_scenes(engine::world& w) {
+  w.register_scene(zhujiemian_scene, build_main_menu);
+  register_level_scenes(w);
+}
 
 }  // namespace content

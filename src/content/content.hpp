@@ -3,6 +3,10 @@
 #include <array>
 #include <string>
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/dungeon.hpp"
 #include "engine/world.hpp"
 
 class jianzao_shuxing;
@@ -48,5 +52,21 @@ void build_hero_view(engine::world& w, xunlu& nav);
 
 // Registers every scene builder of the game with the world.
 void register_scenes(engine::world& w);
+// The manager, interface, input, navigation holder and platform objects, once per world.
+void ensure_persistent_objects(engine::world& w);
+
+// --- level scenes (rouge.cpp)
+// Rooms are room_cells x room_cells cells of room_cell_size units, doors in the middle of each side.
+inline constexpr int room_cells = 3;
+inline constexpr float room_cell_size = 10.0f;
+inline constexpr float room_height = 10.0f;
+inline std::string level_scene(int level) { return "rouge" + std::to_string(level); }
+// The room templates the generator places: start, task room, card room, mutation room, final room.
+std::vector<engine::dungeon_room_template> make_room_templates(engine::world& w);
+void configure_generator(engine::dungeon_generator& gen, const std::vector<engine::dungeon_room_template>& rooms,
+                         std::uint32_t seed);
+// General templates 59, 62, 65, 66 and 74-78, and the floor, edge, lamp and ground-piece lists.
+void make_level_templates(engine::world& w, jingtougenzong& m);
+void register_level_scenes(engine::world& w);
 
 }  // namespace content

@@ -141,6 +141,7 @@ void make_heroes(engine::world& w, J& m) {
     const hero& h = heroes[i];
     int row = hero_rows_first + static_cast<int>(i);
     auto& o = make_unit(w, std::string("hero_") + h.name, row, {}, engine::vec4(0.2f, 0.5f, 0.9f, 1.0f), h.weapons);
+    o.tag = "Player";
     auto* u = o.get_component<guaishuxing>();
     u->guai_yuancheng_jinzhan_leixing = h.ranged ? 1 : 0;
     u->zhongzu = races[i % races.size()];

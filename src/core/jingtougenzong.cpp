@@ -63,7 +63,9 @@ void jingtougenzong::update() {
       engine::log_warn("key I: the current room has no bounds box");
       return;
     }
-    level->chuangjian_juese(box->center.x, 0.0f, box->center.z);
+    // the world centre: rooms are placed anywhere on the level grid
+    const engine::vec3 c = box->bounds().center;
+    level->chuangjian_juese(c.x, 0.0f, c.z);
   }
 }
 

@@ -390,6 +390,8 @@ public:
   // General template `index`, or none with one log line.
   engine::game_object* yiban(int index) const;
 
+  // --- provided by the combat effects work
+  void jingtou_diaoxue();
 
 private:
   std::set<int> effect_templates_warned_;

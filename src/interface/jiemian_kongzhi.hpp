@@ -104,6 +104,13 @@ public:
   void juese_gongji();
   void juese_bozhuo();
 
+  // --- provided by the rewards work: reward screens and the room-task texts
+  void rouge_shengcheng();
+  void renwu_jiemian();
+  void chongzhi_shuaxin_jiage();
+  void renwu_wenben(int num);
+  void renwu_shibai(bool wancheng);
+
 private:
   void fuhuo(float fraction);
   engine::vec3 fuhuo_weizhi_{0.0f};  // where the hero fell

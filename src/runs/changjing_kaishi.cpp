@@ -1,11 +1,186 @@
 #include "runs/changjing_kaishi.hpp"
 
-#include "engine/log.hpp"
+#include <algorithm>
+#include <string>
 
-void changjing_kaishi::chuangjian_juese(float weizhi_x, float weizhi_y, float weizhi_z) {
-  (void)weizhi_x;
-  (void)weizhi_y;
-  (void)weizhi_z;
+#include "core/Extensions.hpp"
+#include "core/jingtougenzong.hpp"
+#include "engine/log.hpp"
+#include "engine/world.hpp"
+#include "interface/jiemian_kongzhi.hpp"
+#include "runs/shengcheng_guai.hpp"
+#include "runs/xunlu.hpp"
+#include "units/guaishuxing.hpp"
+
+namespace {
+
+constexpr int pool_draws = 1000;
+constexpr int ids_per_tier = 8;
+
+}  // namespace
+
+// ---------------------------------------------------------------- level arithmetic
+
+changjing_kaishi::guanka_fenjie changjing_kaishi::guanka_jisuan(int guanka_int) {
+  int level = std::clamp(guanka_int, 1, guanka_zuida);
+  int a = std::min(level - 1, guanka_zuida);
+  return {a / 4, a % 4};
 }
 
+std::vector<int> changjing_kaishi::guai_chi(int daguanka, int xiaoguanka) {
+  const int moduli[3] = {25 * daguanka + 2 * xiaoguanka + 1, 25 * daguanka - 2 * xiaoguanka + 10,
+                         100 - 25 * daguanka - 8 * xiaoguanka};
+  const int first_id[3] = {50 + 24 * daguanka, 58 + 24 * daguanka, 66 + 24 * daguanka};
+  std::vector<int> pool;
+  for (int i = 0; i < pool_draws; ++i)
+    for (int t = 0; t < 3; ++t) {
+      if (moduli[t] <= 0) continue;  // only reachable past the level range, which the clamp keeps out
+      if (i % moduli[t] != 0) continue;
+      for (int k = 0; k < ids_per_tier; ++k) pool.push_back(first_id[t] + k);
+    }
+  return pool;
+}
+
+void changjing_kaishi::guanka_guai() {
+  jingtougenzong* m = jingtougenzong::jing.get();
+  int level = m && m->shezhi_cundang ? m->shezhi_cundang->guanka_int : 1;
+  if (level < 1 || level > guanka_zuida)
+    engine::log_warn("level " + std::to_string(level) + " is outside 1-16; playing level " +
+                     std::to_string(std::clamp(level, 1, guanka_zuida)) + "'s monsters");
+  guanka_fenjie f = guanka_jisuan(level);
+  xiaoguanka = f.xiaoguanka;
+  daguanka = f.daguanka;
+  guai_haoma = guai_chi(daguanka, xiaoguanka);
+}
+
+// ---------------------------------------------------------------- level start
+
+void changjing_kaishi::start() {
+  engine::world& w = world();
+  jingtougenzong* m = jingtougenzong::jing.get();
+  if (m && m->shezhi_cundang) {
+    m->shezhi_cundang->cundang_guanka = m->shezhi_cundang->guanka_int;
+    m->shezhi_cundang_baocun();
+    m->guanka_xiayiguan_fuzhi();
+  } else {
+    engine::log_warn("level start: no manager or settings record; the level is not recorded");
+  }
+  guanka_guai();
+  if (m) m->changjing = this;
+  dungeon = w.find_object_of_type<engine::dungeon_generator>();
+  if (jiemian_kongzhi* ui = jiemian_kongzhi::jing.get()) ui->guankajiemian_yanchi();
+  if (engine::dungeon_generator* gen = dungeon.get()) {
+    gen->generate();
+  } else {
+    engine::log_warn("level start: the scene has no room generator; no rooms");
+  }
+  chushihua_tubian();
+  hazard_periods();
+}
+
+void changjing_kaishi::hazard_periods() {
+  jingtougenzong* m = jingtougenzong::jing.get();
+  if (!m) return;
+  struct period {
+    float* field;
+    int row;
+  };
+  const period periods[] = {
+      {&rongyan_time, 120},         {&shijianniuqu_time, 122}, {&jingongbushu_time, 125},
+      {&guidaopao_time, 124},       {&jinghuaguangshu_time, 126}, {&baofengxue_time, 127},
+      {&longjuanfengbao_time, 132}, {&zidanfengbao_time, 135}, {&meiyoukaigua_time, 138},
+      {&dianciquyu_time, 140},      {&kuangrezhanqu_time, 141}, {&daofeng_time, 142},
+  };
+  for (const period& p : periods) *p.field = m->buff_fuzhi_num(p.row, glm::vec3(0.0f))->lie(82);
+}
+
+void changjing_kaishi::chushihua_tubian() {
+  jiemian_kongzhi* ui = jiemian_kongzhi::jing.get();
+  if (ui) Extensions::Clear(ui->gezi_at(14));
+}
+
+bool changjing_kaishi::tubian_you(int id) const {
+  return std::find(ints_tubian.begin(), ints_tubian.end(), id) != ints_tubian.end();
+}
+
+// ---------------------------------------------------------------- the hero
+
+void changjing_kaishi::chuangjian_juese(float weizhi_x, float weizhi_y, float weizhi_z) {
+  jingtougenzong* m = jingtougenzong::jing.get();
+  if (!m) return;
+  if (guaishuxing* old = m->player.get()) world().destroy(&old->object());
+  int hero = m->shezhi_cundang ? m->shezhi_cundang->juese_leixing : 9;
+  engine::game_object* tpl = m->npc_xunzhao(hero);
+  if (!tpl) {
+    engine::log_warn("no hero template for hero " + std::to_string(hero) + "; no hero created");
+    return;
+  }
+  engine::game_object& o =
+      world().instantiate(*tpl, engine::vec3(weizhi_x, weizhi_y + 2.0f, weizhi_z), engine::identity_rotation());
+  if (xunlu* nav = xunlu::jing.get())
+    if (engine::follow_camera* cine = nav->cine.get()) cine->follow = &o;
+}
+
+// ---------------------------------------------------------------- frame driver
+
+void changjing_kaishi::update() {
+  jingtougenzong* m = jingtougenzong::jing.get();
+  const float now = world().time();
+  if (::shengcheng_guai* room = dangqian_shengcheng.get()) {
+    // a monster destroyed without dying leaves a dead handle that would hold the wave forever
+    std::erase_if(room->guaizong, [](const engine::ref<engine::game_object>& g) { return !g; });
+    guaishuxing* hero = m ? m->player.get() : nullptr;
+    bool ready = room->wancheng_bool == 1 && !room->chuguai_zhong;
+    if (ready && !room->guaizong.empty() && hero && now - zidong_genzong0 > zidong_genzong) {
+      zidong_genzong0 = now;
+      engine::ref<engine::game_object> pick = Extensions::Random(room->guaizong);
+      if (engine::game_object* g = pick.get())
+        if (auto* u = g->get_component_in_children<guaishuxing>()) u->mubiao_tra = hero->col;
+    }
+    if (ready && room->guaizong.empty()) {
+      if (room->chuguai_cishu <= 0)
+        room->wancheng();
+      else
+        room->chuguai_guai();
+    }
+  }
+  ::shengcheng_guai* room = dangqian_shengcheng.get();
+  if (!m || m->changjing.get() != this || !room || room->wancheng_bool != 1) return;
+  if (jiemian_kongzhi* ui = jiemian_kongzhi::jing.get()) ui->renwu_shibai(room->renwu_wancheng);
+  hazards(*room);
+}
+
+void changjing_kaishi::hazards(::shengcheng_guai& room) {
+  struct hazard {
+    float* time0;
+    const float* period;
+    int id;
+    void (::shengcheng_guai::*fire)();
+  };
+  const hazard list[] = {
+      {&rongyan_time0, &rongyan_time, 3, &::shengcheng_guai::tubian_rongyan},
+      {&shijianniuqu_time0, &shijianniuqu_time, 5, &::shengcheng_guai::tubian_shijianniuqu},
+      {&jingongbushu_time0, &jingongbushu_time, 8, &::shengcheng_guai::tubian_jingongbushu},
+      {&guidaopao_time0, &guidaopao_time, 9, &::shengcheng_guai::tubian_guidaopao},
+      {&jinghuaguangshu_time0, &jinghuaguangshu_time, 10, &::shengcheng_guai::tubian_jinghuaguangshu},
+      {&baofengxue_time0, &baofengxue_time, 11, &::shengcheng_guai::tubian_baofengxue},
+      {&longjuanfengbao_time0, &longjuanfengbao_time, 16, &::shengcheng_guai::tubian_longjuanfengbao},
+      {&zidanfengbao_time0, &zidanfengbao_time, 19, &::shengcheng_guai::tubian_zidanfengbao},
+      {&dianciquyu_time0, &dianciquyu_time, 24, &::shengcheng_guai::tubian_dianciquyu},
+      {&kuangrezhanqu_time0, &kuangrezhanqu_time, 25, &::shengcheng_guai::tubian_kuangrezhanqu},
+      {&daofeng_time0, &daofeng_time, 26, &::shengcheng_guai::tubian_daofeng},
+  };
+  engine::ref<::shengcheng_guai> self(&room);
+  for (const hazard& h : list) {
+    float now = world().time();
+    if (!(now - *h.time0 > *h.period) || !tubian_you(h.id)) continue;
+    *h.time0 = now;
+    (room.*h.fire)();
+    if (!self) return;
+  }
+}
+
+// ---------------------------------------------------------------- mutations
+
+void changjing_kaishi::tubian_shengcheng() {}
 void changjing_kaishi::tubian_fuzhi(guaishuxing&) {}

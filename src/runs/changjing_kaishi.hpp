@@ -1,25 +1,75 @@
-// The level controller of a level scene.
+// The level controller of a level scene: level arithmetic, the monster pool,
+// the level start and the per-frame driver of the current room.
 #pragma once
 #include <vector>
 
 #include "engine/component.hpp"
+#include "engine/dungeon.hpp"
 #include "engine/handle.hpp"
+#include "units/buff_shuju.hpp"
 
 class guaishuxing;
 class shengcheng_guai;
 
 class changjing_kaishi : public engine::component_of<changjing_kaishi> {
 public:
-  engine::ref<shengcheng_guai> dangqian_shengcheng;  // the current room
+  // Chapter and stage of a level. The level is clamped to 1-16 first, so the
+  // rare modulus of the pool never reaches 0.
+  struct guanka_fenjie {
+    int daguanka = 0;
+    int xiaoguanka = 0;
+  };
+  static constexpr int guanka_zuida = 16;
+  static guanka_fenjie guanka_jisuan(int guanka_int);
+  // The weighted pool of a chapter and stage: unit rows with repeats.
+  static std::vector<int> guai_chi(int daguanka, int xiaoguanka);
+  static int boss_hang(int daguanka) { return 146 + daguanka; }
+
+  engine::ref<::shengcheng_guai> dangqian_shengcheng;  // the current room
+  std::vector<int> tubian_linshi;
+  std::vector<engine::ref<::shengcheng_guai>> shengcheng_guai;  // every room, by its index
+  int rouge_gailv = 0;
+  engine::ref<engine::dungeon_generator> dungeon;
   int yaoshi = 0;       // keys of this level
   int yaoshi_boss = 0;  // boss keys of this level
-  // --- chapter and stage of this level, read by the pause label and the victory reward
-  int daguanka = 0;
   int xiaoguanka = 0;
+  int daguanka = 0;
+  std::vector<int> guai_haoma;
+
+  // --- hazard timers: last firing and period
+  float rongyan_time0 = 0.0f, rongyan_time = 10.0f;
+  float shijianniuqu_time0 = 0.0f, shijianniuqu_time = 10.0f;
+  float jingongbushu_time0 = 0.0f, jingongbushu_time = 25.0f;
+  float guidaopao_time0 = 0.0f, guidaopao_time = 25.0f;
+  float jinghuaguangshu_time0 = 0.0f, jinghuaguangshu_time = 99.0f;
+  float baofengxue_time0 = 0.0f, baofengxue_time = 99.0f;
+  float longjuanfengbao_time0 = 0.0f, longjuanfengbao_time = 10.0f;
+  float zidanfengbao_time0 = 0.0f, zidanfengbao_time = 10.0f;
+  float meiyoukaigua_time0 = 0.0f, meiyoukaigua_time = 15.0f;
+  float dianciquyu_time0 = 0.0f, dianciquyu_time = 10.0f;
+  float kuangrezhanqu_time0 = 0.0f, kuangrezhanqu_time = 10.0f;
+  float daofeng_time0 = 0.0f, daofeng_time = 10.0f;
+
+  float zidong_genzong = 5.0f;
+  float zidong_genzong0 = 0.0f;
+  buff_shuju_list buffshuju_tubian;
   std::vector<int> ints_tubian;  // ids of the mutations active in this level
   static constexpr int tubian_shared_damage = 18;
-  // Creates the hero at the given point; filled in with the level start.
+
+  void start() override;  // the level start
+  void update() override;  // the frame driver
+
+  void guanka_guai();
   void chuangjian_juese(float weizhi_x, float weizhi_y, float weizhi_z);
-  // The level's mutations on a unit being set up; filled in with the mutations.
+  void chushihua_tubian();
+  bool tubian_you(int id) const;
+
+  // --- mutations: filled in with the mutation work
+  void tubian_shengcheng();
+  // The level's mutations on a unit being set up.
   void tubian_fuzhi(guaishuxing& gshuxing);
+
+private:
+  void hazard_periods();
+  void hazards(::shengcheng_guai& room);
 };

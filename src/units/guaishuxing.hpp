@@ -438,4 +438,5 @@ public:
   void jineng_jipao_zhixing();      // sprint skill
   void jineng_zhongzu_zhixing();    // race skill
   void jineng_bingzhong_zhixing();  // class skill
+
 };

@@ -1,0 +1,4 @@
+// Placeholder until the combat effects land.
+#include "core/jingtougenzong.hpp"
+
+void jingtougenzong::jingtou_diaoxue() {}
