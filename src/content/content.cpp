@@ -50,6 +50,13 @@ void make_templates(engine::world& w, jingtougenzong& m) {
   // screen set-up dressing for the three aspect classes
   for (const char* n : {"pingmu_16x9", "pingmu_4x3", "pingmu_19x9"}) m.lizi_mofa.push_back(&w.create_template(n));
   make_unit_templates(w, m);
+  // hero showcase models by hero slot
+  for (int hero = 9; hero <= 16; ++hero) m.wanjia_ui.emplace_back(&w.create_template("zhanshi_" + std::to_string(hero)));
+  // interface colours by number: 7 a room task not met, 8 met
+  if (m.yanse.empty())
+    m.yanse = {{1, 1, 1, 1},       {0.6f, 0.6f, 0.6f, 1}, {1, 0.85f, 0.2f, 1}, {0.3f, 0.6f, 1, 1},
+               {0.4f, 0.4f, 0.4f, 1}, {1, 0.3f, 0.3f, 1},    {0.3f, 1, 0.3f, 1},   {1, 0.25f, 0.25f, 1},
+               {0.25f, 1, 0.4f, 1}};
 }
 
 void build_persistent_objects(engine::world& w) {

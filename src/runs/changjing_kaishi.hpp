@@ -1,5 +1,7 @@
 // The level controller of a level scene.
 #pragma once
+#include <vector>
+
 #include "engine/component.hpp"
 #include "engine/handle.hpp"
 
@@ -18,4 +20,10 @@ public:
   void chuangjian_juese(float weizhi_x, float weizhi_y, float weizhi_z);
   // The level's mutations on a unit being set up; filled in with the mutations.
   void tubian_fuzhi(guaishuxing& gshuxing);
+
+  // provided by the level-start work
+  int rouge_gailv = 0;            // confirmed mutations: shifts the reward draw
+  std::vector<int> ints_tubian;   // active mutation ids
+  // provided by the mutations work
+  void tubian_shengcheng();       // opens the mutation offer
 };

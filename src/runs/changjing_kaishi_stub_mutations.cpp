@@ -1,0 +1,3 @@
+#include "runs/changjing_kaishi.hpp"
+
+void changjing_kaishi::tubian_shengcheng() {}
