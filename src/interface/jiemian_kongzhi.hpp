@@ -78,6 +78,9 @@ public:
   void banxue_fuhuo();
   // Coins for winning the current level: 100 + 20 × chapter + 10 × stage.
   int shengli_jiangli() const;
+  // True once per victory screen: the first of the direct and advert
+  // payouts takes the reward, a later one is ignored.
+  bool shengli_jiangli_lingqu();
   // Revive controls usable exactly while revives remain.
   void fuhuo_anniu_shuaxin();
 
@@ -134,4 +137,5 @@ private:
   bool shuaxin_zhifu();  // pays the current re-roll price and steps it
   engine::vec3 fuhuo_weizhi_{0.0f};  // where the hero fell
   bool fuhuo_weizhi_you_ = false;
+  bool shengli_jiangli_daifu_ = false;  // a victory screen's reward not yet paid
 };

@@ -124,7 +124,9 @@ void rouge_shuxing::_wuqi_buff(int zidan_leixing, const std::vector<int>& rouge_
     if (value_named) {
       std::string right = float_text(v);
       const int named = round_half_even(v) + 1;
-      if (!note.empty() && named >= 1) right = labels.cell(row, static_cast<std::size_t>(named));
+      // a value the table does not name keeps its number
+      if (!note.empty() && named >= 1)
+        if (const std::string& name = labels.cell(row, static_cast<std::size_t>(named)); !name.empty()) right = name;
       if (w) w->text_zuoyou(label, right);
       continue;
     }
