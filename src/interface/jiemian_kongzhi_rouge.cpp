@@ -112,6 +112,11 @@ void jiemian_kongzhi::rouge_shengcheng() {
   world().set_time_scale(0.0f);
   zhandou_qiehuan(2, false);
   const std::vector<int> rows = rouge_chouqu(3);
+  if (rows.empty()) {
+    // nothing left to offer: back to the fight rather than a choice without cards
+    zhandou_qiehuan(1, false);
+    return;
+  }
   for (std::size_t k = 0; k < 3; ++k) {
     show(gezi_at(15 + k), k < rows.size());
     if (k >= rows.size()) continue;

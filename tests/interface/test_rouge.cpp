@@ -138,6 +138,10 @@ TEST_F(Rewards, TooFewRowsInTheWindowWidenItDownwardThenShowFewerCards) {
   run().rouge_ins.push_back(205);
   run().rouge_ins.push_back(640);
   EXPECT_TRUE(ui().rouge_chouqu(3).empty()) << "an empty pool ends the draw";
+  ui().rouge_shengcheng();
+  EXPECT_TRUE(panel_shown(1)) << "no card left: the fight goes on";
+  EXPECT_FALSE(panel_shown(2));
+  EXPECT_FLOAT_EQ(w().time_scale(), 1.0f);
 }
 
 TEST_F(Rewards, APickedCardJoinsTheHeroTriggerSlotAndTheRunRecordThenTheGameResumes) {
