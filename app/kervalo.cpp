@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "autoplay.hpp"
 #include "content/content.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -33,11 +34,18 @@ int main(int argc, char** argv) {
   std::string data_dir = KERVALO_DEFAULT_DATA_DIR;
   std::string save_dir;
   double max_seconds = 10.0;
+  bool autoplay = false;
+  int levels = 1;
+  app.add_flag("--autoplay", autoplay, "a bot plays from the main menu through the levels");
+  app.add_option("--levels", levels, "levels the bot plays (with --autoplay)")->check(CLI::Range(1, 16));
   app.add_option("--seed", seed, "seed of the global random generator");
   app.add_option("--data", data_dir, "folder holding the design tables");
   app.add_option("--save-dir", save_dir, "persistent data folder (saves)");
-  app.add_option("--max-seconds", max_seconds, "game seconds to run")->check(CLI::NonNegativeNumber);
+  auto* max_opt =
+      app.add_option("--max-seconds", max_seconds, "game seconds to run")->check(CLI::NonNegativeNumber);
   CLI11_PARSE(app, argc, argv);
+  // the bot stops when its levels are won; its time limit only catches a stuck run
+  if (autoplay && max_opt->count() == 0) max_seconds = 900.0 * levels;
 
   if (std::string problem = check_data_folder(data_dir); !problem.empty()) {
     std::fprintf(stderr, "error: %s\n", problem.c_str());
@@ -54,6 +62,24 @@ int main(int argc, char** argv) {
   constexpr float dt = 1.0f / 60.0f;
   // a game paused by a modal screen stops game time; real time bounds the run too
   const double real_cap = max_seconds * 4.0 + 60.0;
+  if (autoplay) {
+    autoplay::bot bot(w, {levels, max_seconds}, stdout);
+    while (bot.result() == autoplay::outcome::playing && !w.quit_requested() && w.realtime_precise() < real_cap) {
+      bot.act();
+      w.step(dt);
+    }
+    // let the last press land: the next level's load and its save
+    for (int i = 0; i < 3; ++i) w.step(dt);
+    bot.summary();
+    switch (bot.result()) {
+      case autoplay::outcome::won:
+        return 0;
+      case autoplay::outcome::no_level:
+        return 3;
+      default:
+        return 1;
+    }
+  }
   while (w.time_precise() < max_seconds - 1e-9 && !w.quit_requested()) {
     if (w.realtime_precise() >= real_cap) {
       engine::log_info("stopped after " + std::to_string(static_cast<int>(real_cap)) + " s of real time");

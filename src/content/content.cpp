@@ -53,6 +53,13 @@ void make_templates(engine::world& w, jingtougenzong& m) {
   make_unit_templates(w, m);
   make_attack_templates(w, m);
   make_level_templates(w, m);
+  // hero showcase models by hero slot
+  for (int hero = 9; hero <= 16; ++hero) m.wanjia_ui.emplace_back(&w.create_template("zhanshi_" + std::to_string(hero)));
+  // interface colours by number: 7 a room task not met, 8 met
+  if (m.yanse.empty())
+    m.yanse = {{1, 1, 1, 1},       {0.6f, 0.6f, 0.6f, 1}, {1, 0.85f, 0.2f, 1}, {0.3f, 0.6f, 1, 1},
+               {0.4f, 0.4f, 0.4f, 1}, {1, 0.3f, 0.3f, 1},    {0.3f, 1, 0.3f, 1},   {1, 0.25f, 0.25f, 1},
+               {0.25f, 1, 0.4f, 1}};
 }
 
 void build_persistent_objects(engine::world& w) {

@@ -49,6 +49,9 @@ void apply_layer_collisions(engine::physics& p);
 // and control bindings), and the hero-view objects of the navigation holder.
 void build_main_interface(engine::world& w, engine::game_object& root);
 void build_hero_view(engine::world& w, xunlu& nav);
+// The battle interface of a level scene (its ui_kongzhi, panels, slot lists
+// and control bindings); each level scene builds one.
+void build_battle_interface(engine::world& w);
 
 // Registers every scene builder of the game with the world.
 void register_scenes(engine::world& w);

@@ -9,10 +9,12 @@
 #include "engine/widgets.hpp"
 #include "engine/world.hpp"
 #include "interface/jiemian_kongzhi.hpp"
+#include "interface/juese_xze.hpp"
 #include "interface/shengyin_ui.hpp"
 #include "interface/xin_guanka_xze.hpp"
 #include "interface/xuetiao_shuxing.hpp"
 #include "interface/yuyan_shuxing.hpp"
+#include "runs/rouge_shuxing.hpp"
 #include "runs/xunlu.hpp"
 
 namespace content {
@@ -103,6 +105,25 @@ public:
   }
   void bar(std::size_t i, xuetiao_shuxing& b) { ui_.xuetiao[i] = &b; }
 
+  // A card view: caption, subtitle, five sections and its picture. Only a
+  // reward card answers a press; the hero page shows cards for display.
+  rouge_shuxing& card(std::size_t i, const std::string& name, game_object& parent, bool pickable,
+                      bool active = true) {
+    game_object& o = slot(i, name, parent, active);
+    o.add_component<engine::image>();
+    auto& c = o.add_component<rouge_shuxing>();
+    for (int p = 0; p < 10; ++p) c.sprr.push_back("ka_tupian" + std::to_string(p));
+    for (const char* n : {"biaoti", "fubiaoti"}) c.text.emplace_back(&obj(n, o).add_component<text_widget>());
+    for (int k = 0; k < 5; ++k) c.gameObjects.emplace_back(&obj("duan" + std::to_string(k), o));
+    if (pickable) {
+      o.add_component<engine::button>().on_click.push_back([](game_object& self) {
+        if (auto* r = self.get_component<rouge_shuxing>()) r->onbutton();
+      });
+      o.add_component<shengyin_ui>();
+    }
+    return c;
+  }
+
   engine::world& w_;
   jiemian_kongzhi& ui_;
 };
@@ -142,11 +163,20 @@ void build_home_tabs(tree& t, game_object& menu) {
   // tab 7: hero page; its start control plays the chosen hero's level
   game_object& heroes = t.obj("yingxiong", tabs, false);
   t.label(51, "wenben", heroes);
-  for (std::size_t i = 0; i < 8; ++i) t.slot(24 + i, "touxiang" + std::to_string(9 + i), heroes);
-  for (std::size_t i = 0; i < 5; ++i) t.slot(32 + i, "wuqi" + std::to_string(i), heroes);
+  for (std::size_t i = 0; i < 8; ++i) {
+    game_object& p = t.slot(24 + i, "touxiang" + std::to_string(9 + i), heroes);
+    auto& pick = p.add_component<juese_xze>();
+    pick.juese_leixing = 9 + static_cast<int>(i);
+    pick.gameObjects.emplace_back(&t.obj("gaoliang", p, false));
+    p.add_component<engine::button>().on_click.push_back([](game_object& self) {
+      if (auto* h = self.get_component<juese_xze>()) h->zhixing();
+    });
+    p.add_component<shengyin_ui>();
+  }
+  for (std::size_t i = 0; i < 5; ++i) t.card(32 + i, "wuqi" + std::to_string(i), heroes, false);
   t.label(45, "wuqi_biaoti", heroes);
   t.label(46, "jineng_biaoti", heroes);
-  t.slot(41, "jineng", heroes);
+  t.card(41, "jineng", heroes, false);
   const char* stats[] = {"shanghai", "shengming", "gongsu", "yisu"};
   for (std::size_t i = 0; i < 4; ++i) {
     xuetiao_shuxing& b = t.slider_bar(std::string("tiao_") + stats[i], heroes);
@@ -154,7 +184,7 @@ void build_home_tabs(tree& t, game_object& menu) {
     t.label(47 + i, "wenben", b.object());
   }
   game_object& buy = t.slot(50, "goumai", heroes, false);
-  buy.add_component<engine::button>();
+  buy.add_component<engine::button>().on_click.push_back(ui_call(&jiemian_kongzhi::jiesuo));
   buy.add_component<shengyin_ui>();
   t.label(43, "wenben", buy);
   game_object& play = t.slot(51, "chuzhan", heroes);
@@ -213,6 +243,8 @@ void build_hud(tree& t, game_object& panels) {
   t.bar(8, t.slider_bar("bozhuo_jindu", hud));
   t.bar(9, t.fill_bar("bozhuo_quan", hud));
   t.slot(14, "tubian_lan", hud);
+  t.slot(47, "shuxing_piao", hud);
+  t.button("ditu", hud, {ui_call_bool(&jiemian_kongzhi::ditu_dakai, true)});
 }
 
 void build_battle_panels(tree& t, game_object& level) {
@@ -221,24 +253,24 @@ void build_battle_panels(tree& t, game_object& level) {
   build_hud(t, panels);
   game_object& rewards = t.obj("jiangli", panels, false);
   t.label(58, "wenben", rewards);
-  for (std::size_t i = 0; i < 3; ++i) t.slot(15 + i, "ka" + std::to_string(i), rewards);
-  t.slot(47, "shuxing_piao", rewards);
-  t.label(56, "shuaxin_jiage", rewards);
+  for (std::size_t i = 0; i < 3; ++i) t.card(15 + i, "ka" + std::to_string(i), rewards, true);
+  t.label(56, "shuaxin_jiage", t.button("shuaxin", rewards, {ui_call(&jiemian_kongzhi::shuaxin_jiangli_rouge)}));
   game_object& offer = t.obj("tubian", panels, false);
   t.label(59, "wenben", offer);
   for (std::size_t i = 0; i < 3; ++i) t.slot(10 + i, "ka" + std::to_string(i), offer);
-  t.label(57, "shuaxin_jiage", offer);
+  t.label(57, "shuaxin_jiage", t.button("shuaxin", offer, {ui_call(&jiemian_kongzhi::shuaxin_jiangli_tubian)}));
   game_object& list = t.obj("tubian_lie", panels, false);
   t.label(60, "wenben", list);
   t.slot(18, "lie", list);
   game_object& map = t.obj("ditu", panels, false);
   t.label(61, "wenben", map);
+  t.button("guanbi", map, {ui_call_bool(&jiemian_kongzhi::ditu_dakai, false)});
   game_object& task = t.obj("renwu", panels, false);
   t.label(64, "wenben", task);
   t.slot(69, "renwu_wenben", task);
-  t.slot(70, "guding_ka", task);
-  t.slot(71, "renwu_ka", task, false);
-  t.label(71, "shuaxin_jiage", task);
+  t.card(70, "guding_ka", task, true);
+  t.card(71, "renwu_ka", task, true, false);
+  t.label(71, "shuaxin_jiage", t.button("shuaxin", task, {ui_call(&jiemian_kongzhi::shuaxin_jiangli_renwu)}));
   t.label(65, "jixu", task);
 }
 
@@ -336,8 +368,16 @@ void build_templates(tree& t) {
   t.tpl(19, "tubian_tiao");
   t.tpl(46, "piao_wenben").add_component<text_widget>();
   t.tpl(54, "paihang_tiao");
-  for (const char* n : {"hang_biaoti", "hang_zhi", "hang_shuoming"})
-    t.ui_.yuzhiti.emplace_back(&t.w_.create_template(n));
+  // card lines: a label/value pair, a heading and a description
+  game_object& line = t.w_.create_template("hang");
+  line.add_component<rouge_wenben_shuxing>();
+  for (const char* n : {"zuo", "you"}) t.w_.create_object(n, &line).add_component<text_widget>();
+  t.ui_.yuzhiti.emplace_back(&line);
+  for (const char* n : {"hang_biaoti", "hang_shuoming"}) {
+    game_object& tpl = t.w_.create_template(n);
+    tpl.add_component<text_widget>();
+    t.ui_.yuzhiti.emplace_back(&tpl);
+  }
 }
 
 }  // namespace

@@ -261,6 +261,13 @@ public:
   // The fixed list of 72 item numbers the random item picks draw from.
   static std::vector<int> wupin_suiji();
 
+  // --- hero slots (jingtougenzong_juese.cpp)
+  // Whether hero `num` (9-16) is unlocked in the settings' slot entries.
+  bool juese_yijiesuo(int num) const;
+  // The hero a level creates: the chosen one when unlocked, otherwise the
+  // first unlocked hero (9 when the record has none).
+  int chuzhan_juese() const;
+
   // --- units and combat geometry (jingtougenzong_guai.cpp, jingtougenzong_jihe.cpp)
   std::vector<engine::material_ptr> materials;  // entry 0: the pet skin
   // Copies the unit's table row into it; row 0 (or a missing row) keeps the

@@ -35,6 +35,7 @@ class text_widget : public component_of<text_widget> {
 public:
   std::string text;
   bool rich_text = true;
+  vec4 color{1.0f};
   // What a reader sees: the text without its tags.
   std::string displayed_text() const;
 };

@@ -78,12 +78,40 @@ public:
   void banxue_fuhuo();
   // Coins for winning the current level: 100 + 20 × chapter + 10 × stage.
   int shengli_jiangli() const;
+  // True once per victory screen: the first of the direct and advert
+  // payouts takes the reward, a later one is ignored.
+  bool shengli_jiangli_lingqu();
   // Revive controls usable exactly while revives remain.
   void fuhuo_anniu_shuaxin();
 
   // --- heroes
   int juese_tiaojian(int num) const;  // price in coins
   void juese_jiesuo(int num);         // unlock and save
+
+  // --- hero page (jiemian_kongzhi_juese.cpp)
+  void jiesuo();                // buys the chosen hero
+  void juese_tubiao(int num);   // clears every highlight, then the details of `num`
+  void juese_jineng(int num);   // weapon cards, own-skill card and stat bars of `num`
+
+  // --- roguelike rewards, task result and map (jiemian_kongzhi_rouge.cpp)
+  static constexpr int renwu_guding_ka = 706;  // the task result's fixed card
+  std::vector<int> ints__() const;  // the weighted reward pool of this draw
+  // Up to `shuliang` distinct admissible rows; the window widens downward,
+  // then gives fewer rows, when it holds too few.
+  std::vector<int> rouge_chouqu(int shuliang) const;
+  void rouge_shengcheng();
+  void renwu_jiemian();
+  void shuaxin_jiangli_rouge();
+  void shuaxin_jiangli_renwu();
+  void shuaxin_jiangli_tubian();
+  void chongzhi_shuaxin_jiage();
+  void renwu_wenben(int num);
+  static int renwu_shuxing(int num);
+  void renwu_shibai(bool wancheng);
+  void ditu_dakai(bool dakai);
+  // Label row of a card line for column `num` with value `rouge_num`.
+  static int rougeshuxing_str(int num, float rouge_num);
+  void chongfeng_wenben(int num, int shuliang);
 
   // --- settings panel (jiemian_kongzhi_shezhi.cpp)
   void shezhi_chushihua();
@@ -104,15 +132,11 @@ public:
   void juese_gongji();
   void juese_bozhuo();
 
-  // --- provided by the rewards work: reward screens and the room-task texts
-  void rouge_shengcheng();
-  void renwu_jiemian();
-  void chongzhi_shuaxin_jiage();
-  void renwu_wenben(int num);
-  void renwu_shibai(bool wancheng);
 
 private:
   void fuhuo(float fraction);
+  bool shuaxin_zhifu();  // pays the current re-roll price and steps it
   engine::vec3 fuhuo_weizhi_{0.0f};  // where the hero fell
   bool fuhuo_weizhi_you_ = false;
+  bool shengli_jiangli_daifu_ = false;  // a victory screen's reward not yet paid
 };

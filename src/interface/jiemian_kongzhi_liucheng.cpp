@@ -171,14 +171,21 @@ void jiemian_kongzhi::youxi_shengli() {
   jingtougenzong* m = jingtougenzong::jing.get();
   if (!m || !level_controller()) return;
   set_text(22, std::to_string(shengli_jiangli()));
+  shengli_jiangli_daifu_ = true;
   world().set_time_scale(0.0f);
   zhuye_qiehuan(7, true);
   m->cundang_baocun();
 }
 
+bool jiemian_kongzhi::shengli_jiangli_lingqu() {
+  if (!shengli_jiangli_daifu_) return false;
+  shengli_jiangli_daifu_ = false;
+  return true;
+}
+
 void jiemian_kongzhi::shengli_danbeijiangli() {
   jingtougenzong* m = jingtougenzong::jing.get();
-  if (!m) return;
+  if (!m || !shengli_jiangli_lingqu()) return;
   m->jinbi_jianshao(-shengli_jiangli());
   guanka_xiayiguan();
 }

@@ -1,7 +1,10 @@
-// The battle interface of a level scene: panels, slot lists and the centre
-// prompt's carrier. Belongs to its scene. Filled in with the battle screen.
+// The battle interface of a level scene: panels, game speed, pause and slow
+// motion, volume sliders, floating texts, the older level loader and the slot
+// lists other parts address by index. Belongs to its scene.
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/camera.hpp"
@@ -9,8 +12,10 @@
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
 #include "engine/widgets.hpp"
+#include "units/buff_shuju.hpp"
 
 class anniu_shuxing;
+class xinshou_shuxing;
 
 class ui_kongzhi : public engine::component_of<ui_kongzhi> {
 public:
@@ -18,25 +23,85 @@ public:
 
   std::vector<engine::ref<engine::game_object>> gezi;     // panels and objects by fixed index
   std::vector<engine::ref<engine::text_widget>> Textgui;  // text slots by fixed index
+  std::vector<engine::ref<anniu_shuxing>> anniu;  // 0, 1 control switch, 5 sprint, 6 race, 7 class
+  std::vector<std::string> sprite;                // skill-tree node pictures
+  float jiasu1 = 1.0f;                            // chosen game speed 1-4
+  bool guanka_tiaozhuan_bool = false;
+  std::vector<engine::ref<engine::game_object>> star;
   engine::ref<engine::camera> UICamera;  // none for an overlay canvas
+  engine::ref<xinshou_shuxing> xinshou;
+  std::vector<engine::ref<engine::game_object>> gezi_ui_paixu;
+  std::vector<engine::ref<engine::game_object>> gezi_ui_paixu_jianzhu;
+  std::vector<std::string> rouge_str;  // two building-data strings for rouge_queding
+  int rouge_leixing = 0;
 
   void awake() override;
+  // Set-up, then the battle texts in the loaded language.
+  void start() override;
+
+  // Slot `i`, or none when the list is shorter or the object is gone.
+  engine::game_object* gezi_at(std::size_t i) const;
+  anniu_shuxing* anniu_at(std::size_t i) const;
+  void set_text(std::size_t i, const std::string& text) const;
 
   // Battle-screen panel switch over the children of gezi[5]: child 0 and 6
   // always on, `num` on, the rest off.
   void zhandouui_paixu(int num);
+  bool zhandouui_xianshi() const;
 
-  // --- controlled-unit skill buttons, the older level panel, the battle texts
-  std::vector<engine::ref<anniu_shuxing>> anniu;  // 0, 1 control switch, 5 sprint, 6 race, 7 class
-  anniu_shuxing* anniu_at(std::size_t i) const;
-  // Writes the battle texts in the loaded language.
-  void start() override;
+  // --- handlers bound to controls
+  void jiasu();
+  void guanka_zanting();
+  void jixu_youxi();
+  void guanka_huanman();
+  void shezhi_dakai();
+  void guanggao_duihua();
+  void zuanshi_duihua();
+  void jinengshu_dakai();
+  void guanbi_shuxingshuoming();
+  void tuichu_youxi();
+  void rouge_queding();
+  void guanka_queding();
+  void guanka_xiayiguan();
   void nandu_xze(bool xianshi_bool);
+  void chushihua();
+  void weizhi_xinxi(int) {}
+  void guanka_wancheng() {}
+  void guanka_shibai() {}
+  void rouge_shuxing_shengcheng() {}
+  void fanmai() {}
+  void rouge_dakai() {}
+
+  // --- volume sliders, run every frame while the settings panel is open
+  void yinyue_yinxiao();
+  void yinyue_yinyue();
+
+  // --- floating and emphasised texts
+  void jinbi_wenben(float time, const std::string& str);
+  void liansha_wenben(std::size_t num, const std::string& str);
+
+  // --- the older level panel
+  void star_geshu(int num);
+  static int star_geshu_num(int num);
+
+  // --- small helpers
+  // A random element of `suiji` not in `yijing`; none when every one is.
+  static std::optional<int> suijishu_buchongfu(const std::vector<int>& suiji, const std::vector<int>& yijing);
+  static std::pair<int, int> v2int();
+  std::shared_ptr<buff_fuzhi_fenpei_qun> rouge_shuju_fuzhi(const std::string& str);
+
+  // --- controlled-unit skill buttons
   void jineng_jipao_();
   void jineng_zhongzu_();
   void jineng_bingzhong_();
 
-  // Slot `i`, or none when the list is shorter or the object is gone.
-  engine::game_object* gezi_at(std::size_t i) const;
-  void set_text(std::size_t i, const std::string& text) const;
+private:
+  void guank_queding();
+  bool modal_paused() const;
+};
+
+// On the battle settings panel: runs both slider handlers every frame.
+class shezhi_shuxing : public engine::component_of<shezhi_shuxing> {
+public:
+  void update() override;
 };

@@ -29,8 +29,11 @@ class jineng_shuxing;
 using clip_list = std::vector<engine::clip_transition>;
 using weapon_list = std::vector<engine::ref<guai_gongji_wuqi>>;
 
-class guaishuxing : public engine::component_of<guaishuxing> {
+class guaishuxing : public engine::component_of<guaishuxing>, public engine::event_receiver_of<guaishuxing> {
 public:
+  // Clip events call the attack-phase operations of the same name.
+  static const engine::event_table<guaishuxing>& clip_events();
+
   static constexpr int trigger_slot_count = 15;
   static constexpr int buff_group_count = 10;
 

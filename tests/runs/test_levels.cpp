@@ -122,7 +122,10 @@ TEST_F(run_test, three_waves_each_created_after_its_warning) {
     SCOPED_TRACE("variant " + std::to_string(variant));
     const std::size_t wave = 9u * static_cast<std::size_t>(variant + 1);
     shengcheng_guai& r = room(kind, engine::vec3(variant == 0 ? 100.0f : 200.0f, 0.0f, 0.0f));
+    w().set_time_scale(1.0f);  // the previous room's reward screen paused the game
     guaishuxing& h = hero(engine::vec3(0.0f));
+    // the waves fight back: keep the hero standing so the test sees every wave
+    h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 1e9f;
     settle();
     enter(h, r);
     for (int n = 1; n <= 3; ++n) {

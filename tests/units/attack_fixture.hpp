@@ -1,6 +1,5 @@
-// Units on a real physics scene with the content's attack templates, scripted
-// attack records, and a forwarder that lets clip events reach the unit's
-// attack handlers.
+// Units on a real physics scene with the content's attack templates and
+// scripted attack records.
 #pragma once
 #include <initializer_list>
 #include <string>
@@ -15,23 +14,6 @@
 #include "unit_fixture.hpp"
 
 namespace testing_support {
-
-// Hands clip events to the unit's operations of the same name.
-class unit_events : public engine::component_of<unit_events>, public engine::event_receiver {
-public:
-  bool receive_event(const std::string& f) override {
-    static const engine::event_table<guaishuxing> table{
-        {"_gongji_kaishi", &guaishuxing::_gongji_kaishi},   {"_gongji_jieshu", &guaishuxing::_gongji_jieshu},
-        {"_spin_kaishi", &guaishuxing::_spin_kaishi},       {"_spin_zhong", &guaishuxing::_spin_zhong},
-        {"_spin_jieshu", &guaishuxing::_spin_jieshu},       {"jinzhan_kaishi", &guaishuxing::jinzhan_kaishi},
-        {"jinzhan_youshou", &guaishuxing::jinzhan_youshou}, {"jinzhan_zuoshou", &guaishuxing::jinzhan_zuoshou},
-        {"jinzhan_youshou_xuanzhuan", &guaishuxing::jinzhan_youshou_xuanzhuan},
-        {"gongjian_kaishi", &guaishuxing::gongjian_kaishi}, {"gongjian_jieshu", &guaishuxing::gongjian_jieshu},
-    };
-    guaishuxing* u = object().get_component<guaishuxing>();
-    return u && table.call(*u, f);
-  }
-};
 
 class attack_world : public unit_world {
 public:

@@ -75,7 +75,6 @@ TEST_F(Melee, the_hero_combo_advances_completes_and_falls_back_after_a_pause) {
 
 TEST_F(Melee, hero_combo_clips_fire_swing_shots_of_the_next_step_and_its_blades_never_strike) {
   guaishuxing& hero = unit(9, engine::vec3(0.0f));
-  hero.object().add_component<testing_support::unit_events>();
   guaishuxing& grunt = unit(50, engine::vec3(0.0f, 0.0f, 1.2f), 180.0f);
   const float full = grunt.dangqian_shengmingzhi;
   // the blade alone, open and busy, touching the monster: nothing
@@ -103,7 +102,6 @@ TEST_F(Melee, hero_combo_clips_fire_swing_shots_of_the_next_step_and_its_blades_
 TEST_F(Melee, a_monster_weapon_strikes_the_hero_once_per_swing) {
   guaishuxing& hero = unit(9, engine::vec3(0.0f));
   guaishuxing& grunt = unit(50, engine::vec3(0.0f, 0.0f, -1.3f));
-  grunt.object().add_component<testing_support::unit_events>();
   grunt.donghua_attack = {{engine::make_clip("grunt@Attack", 1.0f, false,
                                              {{0.25f, "_gongji_kaishi"}, {0.75f, "_gongji_jieshu"}}),
                            0.25f, 1.0f}};

@@ -1,0 +1,328 @@
+#include "autoplay.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <sstream>
+
+#include "core/jingtougenzong.hpp"
+#include "engine/dungeon.hpp"
+#include "engine/widgets.hpp"
+#include "interface/jiemian_kongzhi.hpp"
+#include "runs/changjing_kaishi.hpp"
+#include "runs/rouge_shuxing.hpp"
+#include "runs/shengcheng_guai.hpp"
+#include "units/guaishuxing.hpp"
+
+namespace autoplay {
+
+namespace {
+
+const std::string screens = "canvas/pingmu/";
+const std::string panels = screens + "guanka/zhandou/";
+
+std::string fixed2(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+engine::game_object* under_main_interface(const std::string& path) {
+  jiemian_kongzhi* ui = jiemian_kongzhi::jing.get();
+  engine::game_object* o = ui ? &ui->object() : nullptr;
+  std::stringstream parts(path);
+  std::string name;
+  while (o && std::getline(parts, name, '/')) {
+    engine::game_object* next = nullptr;
+    for (engine::game_object* c : o->children())
+      if (c->name == name) next = c;
+    o = next;
+  }
+  return o;
+}
+
+guaishuxing* hero() {
+  jingtougenzong* m = jingtougenzong::jing.get();
+  return m ? m->player.get() : nullptr;
+}
+
+shengcheng_guai* room_of(const engine::dungeon_room& r) {
+  engine::game_object* inst = r.instance.get();
+  return inst ? inst->get_component_in_children<shengcheng_guai>(true) : nullptr;
+}
+
+float flat_distance(const engine::vec3& a, const engine::vec3& b) {
+  return glm::length(engine::vec2(a.x - b.x, a.z - b.z));
+}
+
+}  // namespace
+
+void bot::say(const std::string& line) {
+  std::fprintf(out_, "[autoplay] t=%s %s\n", fixed2(w_.time_precise()).c_str(), line.c_str());
+  std::fflush(out_);
+}
+
+bool bot::shown(const std::string& path) {
+  engine::game_object* o = under_main_interface(path);
+  return o && o->active_in_hierarchy();
+}
+
+bool bot::press(const std::string& path) {
+  engine::game_object* o = under_main_interface(path);
+  if (!o || !o->active_in_hierarchy()) return false;
+  engine::pointer_click(*o);
+  press_cooldown_ = 20;  // a player takes a moment between presses
+  return true;
+}
+
+void bot::act() {
+  if (result_ != outcome::playing) return;
+  watch_level();
+  if (w_.time_precise() > opt_.max_seconds) {
+    say("gave up after " + fixed2(opt_.max_seconds) + " s of game time");
+    result_ = outcome::stuck;
+    return;
+  }
+  w_.input().set_axis("Horizontal", 0.0f);
+  w_.input().set_axis("Vertical", 0.0f);
+  if (press_cooldown_ > 0) {
+    --press_cooldown_;
+    return;
+  }
+  if (on_menus() || on_panels()) return;
+  fight_or_walk();
+}
+
+// ---------------------------------------------------------------- what happened
+
+void bot::watch_level() {
+  if (w_.scene_name() != scene_) {
+    scene_ = w_.scene_name();
+    room_state_.clear();
+    room_waves_.clear();
+    bosses_seen_.clear();
+    victory_seen_ = false;
+    if (scene_.rfind("rouge", 0) == 0) {
+      level_ = std::atoi(scene_.c_str() + 5);
+      say("level " + std::to_string(level_) + " start");
+    }
+  }
+  for (guaishuxing* g : w_.find_objects_of_type<guaishuxing>())
+    if (g->guai_leixing >= 146 && g->guai_leixing <= 149 && bosses_seen_.insert(g->weiyima).second)
+      say("boss " + std::to_string(g->guai_leixing) + " appears");
+  auto* layout = w_.find_object_of_type<engine::dungeon_layout>();
+  if (!layout) return;
+  for (const engine::dungeon_room& r : layout->rooms) {
+    shengcheng_guai* room = room_of(r);
+    if (!room) continue;
+    int& seen = room_state_.try_emplace(r.index, 0).first->second;
+    int& waves = room_waves_.try_emplace(r.index, room->chuguai_cishu).first->second;
+    if (room->wancheng_bool == 1 && seen == 0)
+      say("room " + std::to_string(r.index) + " sealed, task " + std::to_string(room->dangqian_renwu));
+    if (room->chuguai_cishu != waves && room->wancheng_bool == 1)
+      say("room " + std::to_string(r.index) + " wave " + std::to_string(3 - room->chuguai_cishu));
+    waves = room->chuguai_cishu;
+    if (room->wancheng_bool == 2 && seen != 2) {
+      ++rooms_cleared_;
+      say("room " + std::to_string(r.index) + " cleared, damage " + std::to_string(room->shanghai_zonghe));
+    }
+    seen = room->wancheng_bool;
+  }
+}
+
+void bot::watch_saves() {
+  std::error_code ec;
+  const auto dir = w_.assets().persistent_data_path() / jingtougenzong::save_folder;
+  std::vector<std::string> changed;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    if (!e.is_regular_file(ec) || e.path().extension() != ".bytes") continue;
+    auto stamp = static_cast<long long>(e.last_write_time(ec).time_since_epoch().count());
+    auto name = e.path().filename().string();
+    auto [it, fresh] = saves_seen_.try_emplace(name, stamp);
+    if (fresh || it->second != stamp) changed.push_back(name);
+    it->second = stamp;
+  }
+  std::sort(changed.begin(), changed.end());
+  if (changed.empty()) return;
+  std::string line = "save written:";
+  for (const auto& n : changed) line += " " + n;
+  say(line);
+}
+
+// ---------------------------------------------------------------- menus and screens
+
+bool bot::on_menus() {
+  // victory, defeat, loading and the boss intro cover the level screen
+  if (shown(screens + "shengli")) {
+    if (!victory_seen_) {
+      victory_seen_ = true;
+      ++levels_won_;
+      say("victory on level " + std::to_string(level_));
+      watch_saves();
+    }
+    press(screens + "shengli/lingqu");
+    say("reward taken");
+    watch_saves();
+    if (levels_won_ >= opt_.levels) result_ = outcome::won;
+    return true;
+  }
+  if (shown(screens + "shibai")) {
+    say("defeat on level " + std::to_string(level_));
+    watch_saves();
+    result_ = outcome::lost;
+    return true;
+  }
+  if (shown(screens + "jiazai") || shown(screens + "boss")) return true;
+  if (shown(screens + "zhujiemian/zhuye/yingxiong/chuzhan")) {
+    jingtougenzong* m = jingtougenzong::jing.get();
+    int level = m && m->shezhi_cundang ? m->shezhi_cundang->guanka_int : 1;
+    if (!w_.has_scene("rouge" + std::to_string(level))) {
+      say("level " + std::to_string(level) + " has no scene to play");
+      result_ = outcome::no_level;
+      return true;
+    }
+    return press(screens + "zhujiemian/zhuye/yingxiong/chuzhan");
+  }
+  if (shown(screens + "zhujiemian/zhuye/shouye/xinyouxi")) return press(screens + "zhujiemian/zhuye/shouye/xinyouxi");
+  return false;
+}
+
+bool bot::on_panels() {
+  if (shown(panels + "jiangli")) {
+    auto* card = under_main_interface(panels + "jiangli/ka0");
+    auto* r = card ? card->get_component<rouge_shuxing>() : nullptr;
+    if (r && press(panels + "jiangli/ka0")) {
+      ++cards_taken_;
+      say("card taken " + std::to_string(r->rouge_leixing));
+    }
+    return true;
+  }
+  if (shown(panels + "renwu")) {
+    std::string pick = shown(panels + "renwu/renwu_ka") ? "renwu/renwu_ka" : "renwu/guding_ka";
+    auto* card = under_main_interface(panels + pick);
+    auto* r = card ? card->get_component<rouge_shuxing>() : nullptr;
+    if (r && press(panels + pick)) {
+      ++cards_taken_;
+      say("task card taken " + std::to_string(r->rouge_leixing));
+    }
+    return true;
+  }
+  if (shown(panels + "tubian")) {
+    // no mutations: confirm the offer as it stands
+    if (!press(panels + "tubian/queding")) say("mutation offer has no confirm control");
+    return true;
+  }
+  if (shown(panels + "ditu")) return press(panels + "ditu/guanbi");
+  return false;
+}
+
+// ---------------------------------------------------------------- in the level
+
+void bot::steer(const engine::vec3& toward) {
+  guaishuxing* h = hero();
+  if (!h) return;
+  engine::vec3 p = h->object().position();
+  engine::vec2 d(toward.x - p.x, toward.z - p.z);
+  float len = glm::length(d);
+  if (len < 0.3f) return;
+  d /= len;
+  // stuck against something: slide sideways for a while
+  if (w_.time_precise() - last_move_check_ > 1.0) {
+    if (flat_distance(p, last_pos_) < 0.3f) nudge_ = 40;
+    last_pos_ = p;
+    last_move_check_ = w_.time_precise();
+  }
+  if (nudge_ > 0) {
+    --nudge_;
+    d = engine::vec2(-d.y, d.x);
+  }
+  w_.input().set_axis("Horizontal", d.x);
+  w_.input().set_axis("Vertical", d.y);
+}
+
+void bot::fight_or_walk() {
+  guaishuxing* h = hero();
+  jingtougenzong* m = jingtougenzong::jing.get();
+  changjing_kaishi* level = m ? m->changjing.get() : nullptr;
+  if (!h || !level) return;
+  const engine::vec3 p = h->object().position();
+
+  // monsters first: walk up to the nearest and keep attacking
+  guaishuxing* nearest = nullptr;
+  float best = 1e9f;
+  for (guaishuxing* g : w_.find_objects_of_type<guaishuxing>()) {
+    if (g->guai_npc_shuxing != 0 || g->dangqian_shengmingzhi <= 0.0f) continue;
+    float d = flat_distance(g->object().position(), p);
+    if (d < best) {
+      best = d;
+      nearest = g;
+    }
+  }
+  shengcheng_guai* room = level->dangqian_shengcheng.get();
+  const bool fighting = room && room->wancheng_bool == 1;
+  if (nearest && (fighting || best < 12.0f)) {
+    if (best > 2.5f) steer(nearest->object().position());
+    if (--attack_cooldown_ <= 0) {
+      w_.input().press("J");
+      attack_cooldown_ = 12;
+    }
+    return;
+  }
+  if (fighting) return;  // the next wave is on its way
+
+  // otherwise on toward the final room, door by door
+  auto* layout = w_.find_object_of_type<engine::dungeon_layout>();
+  if (!layout) return;
+  int here = layout->room_at(p);
+  const int goal = layout->final_room;
+  if (here < 0 || goal < 0) return;
+  if (here == goal) {
+    // the portal stands in the final room: sweep it from the centre outward
+    const engine::bounds& b = layout->rooms[static_cast<std::size_t>(goal)].world_bounds;
+    const double t = w_.time_precise();
+    engine::vec3 c = b.center;
+    float r = std::fmod(static_cast<float>(t) * 0.5f, 1.0f) * std::min(b.extents.x, b.extents.z) * 0.8f;
+    steer(c + engine::vec3(std::cos(static_cast<float>(t)) * r, 0.0f, std::sin(static_cast<float>(t)) * r));
+    return;
+  }
+  // breadth-first over the door links
+  std::vector<int> came(layout->rooms.size(), -1);
+  std::deque<int> open{here};
+  came[static_cast<std::size_t>(here)] = here;
+  while (!open.empty()) {
+    int r = open.front();
+    open.pop_front();
+    if (r == goal) break;
+    for (int n : layout->rooms[static_cast<std::size_t>(r)].neighbours)
+      if (n >= 0 && static_cast<std::size_t>(n) < came.size() && came[static_cast<std::size_t>(n)] < 0) {
+        came[static_cast<std::size_t>(n)] = r;
+        open.push_back(n);
+      }
+  }
+  if (came[static_cast<std::size_t>(goal)] < 0) return;
+  int next = goal;
+  while (came[static_cast<std::size_t>(next)] != here) next = came[static_cast<std::size_t>(next)];
+  for (const engine::dungeon_door& d : layout->rooms[static_cast<std::size_t>(here)].doors)
+    if (d.neighbour == next) {
+      // aim a little past the door, into the next room
+      engine::vec3 into = layout->rooms[static_cast<std::size_t>(next)].world_bounds.center - d.position;
+      into.y = 0.0f;
+      if (glm::length(into) > 0.0f) into = glm::normalize(into) * 2.0f;
+      steer(flat_distance(p, d.position) < 1.0f ? d.position + into : d.position);
+      return;
+    }
+}
+
+void bot::summary() {
+  const char* how = result_ == outcome::won        ? "won"
+                    : result_ == outcome::lost     ? "lost"
+                    : result_ == outcome::no_level ? "no level to play"
+                    : result_ == outcome::stuck    ? "gave up"
+                                                   : "stopped";
+  say(std::string("summary: ") + how + ", levels won " + std::to_string(levels_won_) + " of " +
+      std::to_string(opt_.levels) + ", rooms cleared " + std::to_string(rooms_cleared_) + ", cards taken " +
+      std::to_string(cards_taken_) + ", game time " + fixed2(w_.time_precise()) + " s");
+}
+
+}  // namespace autoplay

@@ -1,0 +1,69 @@
+// A simple bot that plays the game through the controls a player has: it
+// presses interface controls along the pointer path and injects the movement
+// axes and the attack key. It prints one line per notable event.
+#pragma once
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/world.hpp"
+
+namespace autoplay {
+
+struct options {
+  int levels = 1;            // levels to win
+  double max_seconds = 900;  // game seconds before the bot gives up
+};
+
+enum class outcome { playing, won, lost, stuck, no_level };
+
+class bot {
+public:
+  bot(engine::world& w, options o, std::FILE* out) : w_(w), opt_(o), out_(out) {}
+  // Looks at the screen, then presses, steers or waits; call once per frame
+  // before the world steps.
+  void act();
+  outcome result() const { return result_; }
+  // The closing summary line.
+  void summary();
+
+  int levels_won() const { return levels_won_; }
+  int rooms_cleared() const { return rooms_cleared_; }
+  int cards_taken() const { return cards_taken_; }
+
+private:
+  void say(const std::string& line);
+  void watch_level();
+  void watch_saves();
+  bool press(const std::string& path);
+  bool shown(const std::string& path);
+  bool on_menus();
+  bool on_panels();
+  void fight_or_walk();
+  void steer(const engine::vec3& toward);
+
+  engine::world& w_;
+  options opt_;
+  std::FILE* out_;
+  outcome result_ = outcome::playing;
+  std::string scene_;
+  int level_ = 0;
+  int levels_won_ = 0;
+  int rooms_cleared_ = 0;
+  int cards_taken_ = 0;
+  int press_cooldown_ = 0;  // frames before the next menu press
+  int attack_cooldown_ = 0;
+  bool victory_seen_ = false;
+  std::map<int, int> room_state_;   // room index -> fight state seen
+  std::map<int, int> room_waves_;   // room index -> waves left seen
+  std::map<std::string, long long> saves_seen_;
+  std::set<std::string> bosses_seen_;
+  engine::vec3 last_pos_{0.0f};
+  double last_move_check_ = 0.0;
+  int nudge_ = 0;
+};
+
+}  // namespace autoplay

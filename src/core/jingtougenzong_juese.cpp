@@ -1,0 +1,22 @@
+// Which heroes the player owns, read from the settings' hero slot entries.
+#include "core/biao.hpp"
+#include "core/jingtougenzong.hpp"
+#include "core/shuzhi.hpp"
+
+bool jingtougenzong::juese_yijiesuo(int num) const {
+  if (!shezhi_cundang) return false;
+  const int slot = num - 9;
+  const auto& entries = shezhi_cundang->juese_str;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= entries.size()) return false;
+  const std::vector<std::string> parts = ::gezi_split(entries[static_cast<std::size_t>(slot)]);
+  int flag = 0;
+  return parts.size() > 1 && try_parse_int(parts[1], flag) && flag > 0;
+}
+
+int jingtougenzong::chuzhan_juese() const {
+  const int chosen = shezhi_cundang ? shezhi_cundang->juese_leixing : 9;
+  if (juese_yijiesuo(chosen)) return chosen;
+  for (int hero = 9; hero <= 16; ++hero)
+    if (juese_yijiesuo(hero)) return hero;
+  return 9;
+}

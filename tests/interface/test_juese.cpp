@@ -1,0 +1,127 @@
+// The hero page: portraits, prices, unlock marks, details and buying.
+#include <gtest/gtest.h>
+
+#include "interface/juese_xze.hpp"
+#include "interface/xuetiao_shuxing.hpp"
+#include "interface_fixture.hpp"
+#include "runs/rouge_shuxing.hpp"
+#include "runs/xunlu.hpp"
+
+namespace {
+
+const std::string page = testing_support::screens + "zhujiemian/zhuye/yingxiong/";
+
+class HeroPage : public testing_support::interface_test {
+protected:
+  void SetUp() override {
+    interface_test::SetUp();
+    press(testing_support::home + "biaoqian/anniu_yingxiong");
+  }
+  void pick(int hero) { press(page + "touxiang" + std::to_string(hero)); }
+  bool on(std::size_t slot) { return ui().gezi_at(slot)->active_self(); }
+  float bar(std::size_t i) { return ui().xuetiao_at(i)->ima->value(); }
+};
+
+TEST_F(HeroPage, NewRecordOwnsTheFirstThreeAndHero12ShowsItsPriceAndBuyControl) {
+  for (int hero : {9, 10, 11}) {
+    pick(hero);
+    EXPECT_TRUE(on(52)) << hero;
+    EXPECT_TRUE(on(51)) << hero;
+    EXPECT_FALSE(on(50)) << hero;
+  }
+  pick(12);
+  EXPECT_EQ(s().juese_leixing, 12);
+  EXPECT_EQ(text(62), "5000");
+  EXPECT_EQ(text(63), "");
+  EXPECT_TRUE(on(50));
+  EXPECT_FALSE(on(51));
+  EXPECT_FALSE(on(52));
+  // one highlight, and the showcase holds this hero's model
+  int lit = 0;
+  for (std::size_t i = 24; i <= 31; ++i)
+    lit += ui().gezi_at(i)->get_component<juese_xze>()->gameObjects[0]->active_self() ? 1 : 0;
+  EXPECT_EQ(lit, 1);
+  EXPECT_TRUE(ui().gezi_at(27)->get_component<juese_xze>()->gameObjects[0]->active_self());
+  frames(1);
+  engine::game_object* stand = xunlu::jing->gameObjects[0].get();
+  ASSERT_EQ(stand->child_count(), 1u);
+  EXPECT_EQ(stand->child(0)->name, "zhanshi_12");
+}
+
+TEST_F(HeroPage, Hero12CostsExactly5000OnceAndNeverTwice) {
+  pick(12);
+  s().jinbi_shuliang = 4999;
+  press(page + "goumai");
+  EXPECT_EQ(s().jinbi_shuliang, 4999);
+  EXPECT_EQ(s().juese_str[3], "3#0");
+
+  s().jinbi_shuliang = 5000;
+  press(page + "goumai");
+  EXPECT_EQ(s().jinbi_shuliang, 0);
+  EXPECT_EQ(s().juese_str[3], "3#1");
+  EXPECT_EQ(saved_settings().juese_str[3], "3#1");
+  EXPECT_EQ(text(53), "0");
+
+  s().jinbi_shuliang = 5000;
+  ui().jiesuo();  // a second press, even without a refresh of the page
+  EXPECT_EQ(s().jinbi_shuliang, 5000) << "an owned hero charges nothing";
+  pick(12);
+  EXPECT_TRUE(on(52));
+  EXPECT_FALSE(on(50));
+}
+
+TEST_F(HeroPage, ProgressHeroesShowTheirHintAndThePlayControlButNoOwnedMarkWhileLocked) {
+  pick(15);
+  EXPECT_EQ(text(62), "0");
+  EXPECT_EQ(text(63), m().fanyi_peibiao_str.cell(385, 0));
+  EXPECT_TRUE(on(51));
+  EXPECT_FALSE(on(52));
+  EXPECT_FALSE(on(50));
+  ui().juese_jiesuo(16);
+  pick(16);
+  EXPECT_EQ(text(63), m().fanyi_peibiao_str.cell(386, 0)) << "the hint stays once unlocked";
+  EXPECT_TRUE(on(52));
+}
+
+TEST_F(HeroPage, ALockedChosenHeroIsNotTheOneAtLevelStart) {
+  pick(15);
+  EXPECT_EQ(s().juese_leixing, 15);
+  EXPECT_EQ(m().chuzhan_juese(), 9) << "the first unlocked hero plays";
+  s().juese_str[0] = "0#0";
+  EXPECT_EQ(m().chuzhan_juese(), 10);
+  ui().juese_jiesuo(15);
+  EXPECT_EQ(m().chuzhan_juese(), 15);
+  s().juese_str[6] = "6#x";  // unreadable flag: locked
+  EXPECT_EQ(m().chuzhan_juese(), 10);
+}
+
+TEST_F(HeroPage, DetailsFillWeaponCardsOwnSkillAndStatBars) {
+  auto& unit = m().guai_shuxing_str.rows[10];
+  unit.resize(std::max<std::size_t>(unit.size(), 72), "0");
+  unit[1] = "75";
+  unit[2] = "3000";
+  unit[3] = "0.4";
+  unit[4] = "6";
+  unit[58] = "2";   // fire bolt as the first weapon
+  unit[59] = "9";   // with a burning hit
+  unit[42] = "170";
+  pick(10);
+  EXPECT_FLOAT_EQ(bar(4), 0.5f);
+  EXPECT_FLOAT_EQ(bar(5), 1.0f) << "shown full";
+  EXPECT_FLOAT_EQ(bar(6), 1.0f) << "interval 0.4";
+  EXPECT_FLOAT_EQ(bar(7), 0.5f);
+  auto& weapon = *ui().gezi_at(32)->get_component<rouge_shuxing>();
+  EXPECT_EQ(weapon.text[1]->text, m().fanyi_peibiao_str.cell(359, 0) + "0");
+  EXPECT_EQ(ui().gezi_at(36)->get_component<rouge_shuxing>()->text[1]->text,
+            m().fanyi_peibiao_str.cell(359, 0) + "4");
+  frames(1);
+  EXPECT_GT(weapon.gameObjects[1]->child_count(), 0u) << "attack and effect lines";
+  auto& own = *ui().gezi_at(41)->get_component<rouge_shuxing>();
+  EXPECT_EQ(own.rouge_leixing, 170);
+  EXPECT_EQ(own.text[1]->text, m().fanyi_peibiao_str.cell(365, 0));
+  unit[3] = "1";
+  pick(10);
+  EXPECT_FLOAT_EQ(bar(6), 0.0f) << "interval 1";
+}
+
+}  // namespace
