@@ -50,14 +50,21 @@ void guai_gongji_buff::buff_fadong_yicixing_buchong(std::shared_ptr<buff_shuju> 
   if (!g) return;
   auto v = [&r](int c) { return r.lie(c); };
 
-  using roll_adder = void (guaishuxing::*)(float);
-  static constexpr roll_adder roll_adders[] = {
-      &guaishuxing::xinzhao_zhixing, &guaishuxing::ziyou_zhixing,   &guaishuxing::fantans_zhixing,
-      &guaishuxing::xuanyun_zhixing, &guaishuxing::fanwei_zhixing,  &guaishuxing::jitui_zhixing,
-      &guaishuxing::zhiliao_zhixing, &guaishuxing::shiting_zhixing, &guaishuxing::huzhao_zhixing,
-      &guaishuxing::tuoqiao_zhixing};
-  for (int i = 0; i < 10; ++i)
-    if (float x = v(lie::roll_xinzhao + i); x != 0.0f) (g->*roll_adders[i])(x);
+  // the ten roll modifiers, in column order
+  const float rolls[10] = {v(lie::roll_xinzhao + 0), v(lie::roll_xinzhao + 1), v(lie::roll_xinzhao + 2),
+                           v(lie::roll_xinzhao + 3), v(lie::roll_xinzhao + 4), v(lie::roll_xinzhao + 5),
+                           v(lie::roll_xinzhao + 6), v(lie::roll_xinzhao + 7), v(lie::roll_xinzhao + 8),
+                           v(lie::roll_xinzhao + 9)};
+  if (rolls[0] != 0.0f) g->xinzhao_zhixing(rolls[0]);
+  if (rolls[1] != 0.0f) g->ziyou_zhixing(rolls[1]);
+  if (rolls[2] != 0.0f) g->fantans_zhixing(rolls[2]);
+  if (rolls[3] != 0.0f) g->xuanyun_zhixing(rolls[3]);
+  if (rolls[4] != 0.0f) g->fanwei_zhixing(rolls[4]);
+  if (rolls[5] != 0.0f) g->jitui_zhixing(rolls[5]);
+  if (rolls[6] != 0.0f) g->zhiliao_zhixing(rolls[6]);
+  if (rolls[7] != 0.0f) g->shiting_zhixing(rolls[7]);
+  if (rolls[8] != 0.0f) g->huzhao_zhixing(rolls[8]);
+  if (rolls[9] != 0.0f) g->tuoqiao_zhixing(rolls[9]);
 
   if (float x = v(lie::damage_add); x != 0.0f) {
     g->shanghai_shuaxin(0.0f, x);

@@ -10,7 +10,7 @@
 #include "core/jingtougenzong.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
-#include "engine/trail.hpp"
+#include "engine/trails.hpp"
 #include "engine/tween.hpp"
 #include "engine/world.hpp"
 #include "units/guai_gongji_wuqi.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/donghua.hpp"
-#include "engine/trail.hpp"
+#include "engine/trails.hpp"
 #include "fixture.hpp"
 #include "units/guai_gongji_wuqi.hpp"
 #include "units/unit_world.hpp"
