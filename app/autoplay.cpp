@@ -123,9 +123,12 @@ void bot::watch_level() {
     if (room->chuguai_cishu != waves && room->wancheng_bool == 1)
       say("room " + std::to_string(r.index) + " wave " + std::to_string(3 - room->chuguai_cishu));
     waves = room->chuguai_cishu;
+    // clearing hands the total to the daily score and zeroes it: keep the last one seen
+    long long& damage = room_damage_.try_emplace(r.index, 0).first->second;
+    if (room->shanghai_zonghe > 0) damage = room->shanghai_zonghe;
     if (room->wancheng_bool == 2 && seen != 2) {
       ++rooms_cleared_;
-      say("room " + std::to_string(r.index) + " cleared, damage " + std::to_string(room->shanghai_zonghe));
+      say("room " + std::to_string(r.index) + " cleared, damage " + std::to_string(damage));
     }
     seen = room->wancheng_bool;
   }

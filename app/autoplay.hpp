@@ -59,6 +59,7 @@ private:
   bool victory_seen_ = false;
   std::map<int, int> room_state_;   // room index -> fight state seen
   std::map<int, int> room_waves_;   // room index -> waves left seen
+  std::map<int, long long> room_damage_;  // last damage total seen per room
   std::map<std::string, long long> saves_seen_;
   std::set<std::string> bosses_seen_;
   engine::vec3 last_pos_{0.0f};

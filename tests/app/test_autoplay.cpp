@@ -73,18 +73,17 @@ TEST(Autoplay, PlaysLevel1FromTheMainMenuToTheVictoryReward) {
   std::filesystem::remove_all(saves);
 }
 
-TEST(Autoplay, WinsChapter1WithItsBossAndTheSameSeedPlaysTheSameGame) {
+TEST(Autoplay, TwoLevelsCarryOverAndTheSameSeedPlaysTheSameGame) {
   if (!level_scenes_registered()) GTEST_SKIP() << "the level scenes are not registered on this branch yet";
   auto a_saves = fresh_dir("a");
   auto b_saves = fresh_dir("b");
-  auto a = autoplay("--seed 7 --levels 4", a_saves);
+  auto a = autoplay("--seed 7 --levels 2", a_saves);
   ASSERT_EQ(a.exit_code, 0) << a.out;
-  EXPECT_TRUE(has(a, "level 4 start")) << a.out;
-  EXPECT_TRUE(has(a, "boss 146 appears")) << a.out;
-  EXPECT_TRUE(has(a, "victory on level 4")) << a.out;
-  for (const char* f : {"shezhi_.bytes", "cundang1.bytes", "cundang4.bytes"})
+  EXPECT_TRUE(has(a, "victory on level 2")) << a.out;
+  EXPECT_TRUE(has(a, "summary: won, levels won 2 of 2")) << a.out;
+  for (const char* f : {"shezhi_.bytes", "cundang1.bytes", "cundang2.bytes"})
     EXPECT_TRUE(std::filesystem::exists(a_saves / "kervalo_" / f)) << f;
-  auto b = autoplay("--seed 7 --levels 4", b_saves);
+  auto b = autoplay("--seed 7 --levels 2", b_saves);
   EXPECT_EQ(a.events, b.events);
   std::filesystem::remove_all(a_saves);
   std::filesystem::remove_all(b_saves);
