@@ -199,6 +199,9 @@ public:
   ::cundang* easy_load(const std::string& name, ::cundang* value);
   void shezhi_cundang_baocun();
   void shezhi_cundang_duqu();
+  // The run record of the level being played (slot guanka_int); none before
+  // start-up or when that slot does not exist.
+  ::cundang* dangqian_cundang() const;
   void cundang_duqu_quanbu();
   void cundang_duqu();
   void guanka_xiayiguan_fuzhi();

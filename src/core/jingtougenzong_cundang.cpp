@@ -105,12 +105,17 @@ void jingtougenzong::guanka_xiayiguan_fuzhi() {
   guanka_cundang[static_cast<std::size_t>(g)] = guanka_cundang[static_cast<std::size_t>(g - 1)];
 }
 
+::cundang* jingtougenzong::dangqian_cundang() const {
+  if (!shezhi_cundang) return nullptr;
+  const int g = shezhi_cundang->guanka_int;
+  if (g < 0 || static_cast<std::size_t>(g) >= guanka_cundang.size()) return nullptr;
+  return guanka_cundang[static_cast<std::size_t>(g)].get();
+}
+
 void jingtougenzong::cundang_baocun() {
   if (!shezhi_cundang) return;
   int g = shezhi_cundang->guanka_int;
-  ::cundang* rec = g >= 0 && static_cast<std::size_t>(g) < guanka_cundang.size()
-                       ? guanka_cundang[static_cast<std::size_t>(g)].get()
-                       : nullptr;
+  ::cundang* rec = dangqian_cundang();
   if (!rec) {
     engine::log_warn("victory save: no run record for level " + std::to_string(g));
   } else {

@@ -35,10 +35,7 @@ changjing_kaishi* level_controller() {
 // The run record of the level being played; none before start-up.
 const cundang* current_run() {
   jingtougenzong* m = jingtougenzong::jing.get();
-  if (!m || !m->shezhi_cundang) return nullptr;
-  const int level = m->shezhi_cundang->guanka_int;
-  if (level < 0 || static_cast<std::size_t>(level) >= m->guanka_cundang.size()) return nullptr;
-  return m->guanka_cundang[static_cast<std::size_t>(level)].get();
+  return m ? m->dangqian_cundang() : nullptr;
 }
 
 rouge_shuxing* card_at(const jiemian_kongzhi& ui, std::size_t i) {

@@ -171,12 +171,10 @@ void ui_kongzhi::rouge_queding() {
   jingtougenzong* m = jingtougenzong::jing.get();
   shezhi_cundang* s = settings();
   if (m && s && rouge_str.size() >= 2) {
-    const int level = s->guanka_int;
-    if (level >= 0 && static_cast<std::size_t>(level) < m->guanka_cundang.size())
-      if (cundang* run = m->guanka_cundang[static_cast<std::size_t>(level)].get()) {
-        run->npc_rouge_fangzishuju.push_back(rouge_str[rouge_leixing != 0 ? 1 : 0]);
-        run->guai_rouge_fanzishuju.push_back(rouge_str[rouge_leixing != 0 ? 0 : 1]);
-      }
+    if (cundang* run = m->dangqian_cundang()) {
+      run->npc_rouge_fangzishuju.push_back(rouge_str[rouge_leixing != 0 ? 1 : 0]);
+      run->guai_rouge_fanzishuju.push_back(rouge_str[rouge_leixing != 0 ? 0 : 1]);
+    }
   } else if (rouge_str.size() < 2) {
     engine::log_warn("rouge_queding: the two building-data strings are not set");
   }

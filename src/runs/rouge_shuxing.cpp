@@ -142,8 +142,8 @@ void rouge_shuxing::onbutton() {
   jingtougenzong* m = jingtougenzong::jing.get();
   if (!m || !m->shezhi_cundang) return;
   const int level = m->shezhi_cundang->guanka_int;
-  if (level >= 0 && static_cast<std::size_t>(level) < m->guanka_cundang.size() && m->guanka_cundang[level])
-    m->guanka_cundang[static_cast<std::size_t>(level)]->rouge_ins.push_back(rouge_leixing);
+  if (cundang* run = m->dangqian_cundang())
+    run->rouge_ins.push_back(rouge_leixing);
   else
     engine::log_warn("reward pick " + std::to_string(rouge_leixing) + ": level " + std::to_string(level) +
                      " has no run record; not recorded");

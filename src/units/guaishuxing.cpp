@@ -331,8 +331,7 @@ void guaishuxing::health_cap() {
   if (guai_npc_shuxing != 1) return;
   // the hero carries the health it ended the previous level with
   const jingtougenzong* m = jingtougenzong::jing.get();
-  if (!m || !m->shezhi_cundang) return;
-  int g = m->shezhi_cundang->guanka_int;
-  if (g < 0 || static_cast<std::size_t>(g) >= m->guanka_cundang.size() || !m->guanka_cundang[g]) return;
-  dangqian_shengmingzhi = std::min(yuanshi_shengmingzhi, m->guanka_cundang[static_cast<std::size_t>(g)]->dangqian_shengmingzhi);
+  const cundang* run = m ? m->dangqian_cundang() : nullptr;
+  if (!run) return;
+  dangqian_shengmingzhi = std::min(yuanshi_shengmingzhi, run->dangqian_shengmingzhi);
 }
