@@ -13,6 +13,7 @@
 #include "runs/changjing_kaishi.hpp"
 #include "runs/rouge_shuxing.hpp"
 #include "runs/shengcheng_guai.hpp"
+#include "runs/xianjing_shuxing.hpp"
 #include "units/guaishuxing.hpp"
 
 namespace autoplay {
@@ -21,6 +22,8 @@ namespace {
 
 const std::string screens = "canvas/pingmu/";
 const std::string panels = screens + "guanka/zhandou/";
+// how near a trap's centre the bot lets itself walk (a floor trap is 2 wide)
+constexpr float trap_margin = 2.6f;
 
 std::string fixed2(double v) {
   char buf[32];
@@ -171,6 +174,14 @@ bool bot::on_menus() {
     return true;
   }
   if (shown(screens + "shibai")) {
+    // a player revives while revives last
+    auto* revive = under_main_interface(screens + "shibai/manxue");
+    auto* b = revive ? revive->get_component<engine::button>() : nullptr;
+    if (b && b->interactable && press(screens + "shibai/manxue")) {
+      ++revives_;
+      say("revived on level " + std::to_string(level_));
+      return true;
+    }
     say("defeat on level " + std::to_string(level_));
     watch_saves();
     result_ = outcome::lost;
@@ -230,6 +241,19 @@ void bot::steer(const engine::vec3& toward) {
   float len = glm::length(d);
   if (len < 0.3f) return;
   d /= len;
+  // step round spike traps as a player would: they push the heading away
+  engine::vec2 away(0.0f);
+  for (xianjing_shuxing* t : w_.find_objects_of_type<xianjing_shuxing>()) {
+    const engine::vec3 q = t->object().position();
+    engine::vec2 off(p.x - q.x, p.z - q.z);
+    const float r = glm::length(off);
+    if (r > 1e-3f && r < trap_margin) away += off / r * (trap_margin - r);
+  }
+  if (glm::length(away) > 1e-3f) {
+    d += away * 1.5f;
+    const float l2 = glm::length(d);
+    if (l2 > 1e-3f) d /= l2;
+  }
   // stuck against something: slide sideways for a while
   if (w_.time_precise() - last_move_check_ > 1.0) {
     if (flat_distance(p, last_pos_) < 0.3f) nudge_ = 40;
@@ -325,7 +349,8 @@ void bot::summary() {
                                                    : "stopped";
   say(std::string("summary: ") + how + ", levels won " + std::to_string(levels_won_) + " of " +
       std::to_string(opt_.levels) + ", rooms cleared " + std::to_string(rooms_cleared_) + ", cards taken " +
-      std::to_string(cards_taken_) + ", game time " + fixed2(w_.time_precise()) + " s");
+      std::to_string(cards_taken_) + ", revives " + std::to_string(revives_) + ", game time " +
+      fixed2(w_.time_precise()) + " s");
 }
 
 }  // namespace autoplay

@@ -54,6 +54,7 @@ private:
   int levels_won_ = 0;
   int rooms_cleared_ = 0;
   int cards_taken_ = 0;
+  int revives_ = 0;
   int press_cooldown_ = 0;  // frames before the next menu press
   int attack_cooldown_ = 0;
   bool victory_seen_ = false;

@@ -140,7 +140,7 @@ TIER_NAMES = ["common", "uncommon", "rare"]
 def monster_row(chapter, tier, kind_index):
     name, flying, ranged, caster, dmg_m, hp_m, speed_m = MONSTER_KINDS[kind_index]
     scale = (1 + 0.6 * chapter) * (1 + 0.35 * tier)
-    dmg = round(12 * dmg_m * scale)
+    dmg = round(9 * dmg_m * scale)
     hp = round(120 * hp_m * scale)
     speed = round(3.5 * speed_m * (1 + 0.05 * chapter), 1)
     row = {
@@ -169,7 +169,7 @@ def monster_row(chapter, tier, kind_index):
 
 
 BOSSES = [
-    ("forest_treant_lord", 45, 4000, 1.8, 3, False, [98]),
+    ("forest_treant_lord", 25, 2500, 1.8, 3, False, [98]),
     ("crypt_bone_king", 60, 5500, 1.6, 3.2, True, [98, 66]),
     ("ember_drake", 75, 7000, 1.5, 3.6, True, [98]),
     ("void_herald", 95, 9000, 1.4, 3.8, True, [66, 98]),

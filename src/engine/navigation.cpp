@@ -84,6 +84,7 @@ struct navigation::scan_job {
   nav_build_result result;
   std::atomic<int> stage{0};
   std::atomic<bool> done{false};
+  bool started_frame_over = false;  // main thread only
   std::thread worker;
 
   ~scan_job() {
@@ -159,9 +160,16 @@ void navigation::reap_superseded() {
 
 void navigation::animate(float) {
   reap_superseded();
-  if (!scan_ || !scan_->done.load(std::memory_order_acquire)) return;
+  if (!scan_) return;
+  // The scan runs beside the frame it started in and is installed on the next
+  // one, waiting for it if need be: a mesh that arrived whenever the worker
+  // finished would make two runs with the same seed play differently.
+  if (!scan_->started_frame_over) {
+    scan_->started_frame_over = true;
+    return;
+  }
   std::unique_ptr<scan_job> job = std::move(scan_);
-  job->worker.join();
+  if (job->worker.joinable()) job->worker.join();
   if (job->result.mesh)
     install(std::move(job->result.mesh));
   else

@@ -13,7 +13,8 @@
 // anything: its body keeps the velocity the game gives it.
 //
 // Meshes are built from a copy of the scene's geometry, either now (build) or
-// on a worker thread (scan_async), polled once a frame in animate; the old
+// on a worker thread (scan_async), installed in the next frame's animate (so
+// runs stay deterministic; it waits for the worker if need be); the old
 // mesh stays in use until the new one is installed.
 #pragma once
 #include <atomic>

@@ -193,6 +193,19 @@ void guaishuxing::beida(float shanghai, engine::game_object* gongjidanwei, glm::
 
 // ---------------------------------------------------------------- death
 
+namespace {
+
+// The defeat screen opens once the hero's death clip has played, unless
+// something revived the hero meanwhile.
+engine::routine defeat_after_death_clip(engine::ref<guaishuxing> hero, float length) {
+  co_await engine::wait_seconds{length};
+  guaishuxing* h = hero.get();
+  if (!h || !h->siwang_bool) co_return;
+  if (jiemian_kongzhi* ui = jiemian_kongzhi::jing.get()) ui->youxi_shibai();
+}
+
+}  // namespace
+
 void guaishuxing::guai_siwang(engine::game_object* gshuxing, bool, glm::vec3) {
   if (siwang_bool) return;
   // set first: the death casts and buffs below may hit this unit again
@@ -203,6 +216,11 @@ void guaishuxing::guai_siwang(engine::game_object* gshuxing, bool, glm::vec3) {
   if (m) m->guaidie_shengyin_kongjian(object().position(), sound_death, 1.0f);
   engine::state_ref state = gongji_donghua(donghua_cli(clip_death), 2);
   const float length = state ? state->length() : 0.0f;
+  if (m && m->player.get() == this) {
+    // the hero stays in the scene, cards and all, so a revive can bring it back
+    world().start_routine(this, defeat_after_death_clip(this, length));
+    return;
+  }
   const float r = engine::global_random().range(0.05f, 0.1f);
   world().start_routine(this, jingtougenzong::guai_siwang_texiao_yanchi(this, length * 0.5f - r));
 

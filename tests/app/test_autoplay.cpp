@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -73,17 +74,19 @@ TEST(Autoplay, PlaysLevel1FromTheMainMenuToTheVictoryReward) {
   std::filesystem::remove_all(saves);
 }
 
-TEST(Autoplay, TwoLevelsCarryOverAndTheSameSeedPlaysTheSameGame) {
+TEST(Autoplay, WinsChapter1WithItsBossAndTheSameSeedPlaysTheSameGame) {
   if (!level_scenes_registered()) GTEST_SKIP() << "the level scenes are not registered on this branch yet";
   auto a_saves = fresh_dir("a");
   auto b_saves = fresh_dir("b");
-  auto a = autoplay("--seed 7 --levels 2", a_saves);
+  // the two runs side by side: each takes minutes under the sanitizers
+  auto b_run = std::async(std::launch::async, [&] { return autoplay("--seed 7 --levels 4", b_saves); });
+  auto a = autoplay("--seed 7 --levels 4", a_saves);
+  auto b = b_run.get();
   ASSERT_EQ(a.exit_code, 0) << a.out;
-  EXPECT_TRUE(has(a, "victory on level 2")) << a.out;
-  EXPECT_TRUE(has(a, "summary: won, levels won 2 of 2")) << a.out;
-  for (const char* f : {"shezhi_.bytes", "cundang1.bytes", "cundang2.bytes"})
+  for (const char* piece : {"level 4 start", "boss 146 appears", "victory on level 4", "summary: won, levels won 4 of 4"})
+    EXPECT_TRUE(has(a, piece)) << piece << "\n" << a.out;
+  for (const char* f : {"shezhi_.bytes", "cundang1.bytes", "cundang2.bytes", "cundang3.bytes", "cundang4.bytes"})
     EXPECT_TRUE(std::filesystem::exists(a_saves / "kervalo_" / f)) << f;
-  auto b = autoplay("--seed 7 --levels 2", b_saves);
   EXPECT_EQ(a.events, b.events);
   std::filesystem::remove_all(a_saves);
   std::filesystem::remove_all(b_saves);

@@ -328,6 +328,19 @@ TEST_F(NavigationTest, AsyncScanKeepsTheOldMeshUntilItsOwnIsInstalled) {
   EXPECT_EQ(nav.scan_progress().fraction, 1.0f);
 }
 
+TEST_F(NavigationTest, AScanIsInstalledOnTheFrameAfterItStartsHoweverLongTheWorkerTakes) {
+  room({0, 0, 0}, false);
+  // same frame count every time, so runs with one seed play alike
+  for (int round = 0; round < 3; ++round) {
+    nav.scan_async(gather({0, 0, 0}));
+    frames(1);
+    EXPECT_TRUE(nav.scanning());
+    frames(1);
+    EXPECT_FALSE(nav.scanning());
+    EXPECT_EQ(nav.mesh_serial(), static_cast<std::uint64_t>(round + 1));
+  }
+}
+
 TEST_F(NavigationTest, ALaterScanSupersedesOneStillRunningAndFailuresAreLogged) {
   vec3 b_origin{40, 0, 0};
   room({0, 0, 0}, false);

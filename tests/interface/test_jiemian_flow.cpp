@@ -259,6 +259,22 @@ TEST_F(Flow, DefeatSendsTheResumeLevelTo1SavesAndShowsTheRevivesLeft) {
   EXPECT_EQ(text(24), "Defeated. Revives left: 2");
 }
 
+TEST_F(Flow, TheHerosDeathOpensTheDefeatScreenAndKeepsTheHeroForARevive) {
+  level_controller(3);
+  s().fuhuo_cishu = 1;
+  guaishuxing& h = hero();
+  h.dangqian_shengmingzhi = 0.0f;
+  h.guai_siwang(nullptr);
+  frames(3);
+  EXPECT_TRUE(screen_shown(6));
+  EXPECT_FLOAT_EQ(w().time_scale(), 0.0f);
+  ASSERT_EQ(m().player.get(), &h);  // a monster with no death clip would be gone by now
+  press(screens + "shibai/manxue");
+  EXPECT_EQ(m().player.get(), &h);
+  EXPECT_FALSE(h.siwang_bool);
+  EXPECT_FLOAT_EQ(h.dangqian_shengmingzhi, 1000.0f);
+}
+
 TEST_F(Flow, ReviveBringsTheHeroBackWithFullOrHalfHealthAndSpendsOne) {
   level_controller(6);
   s().fuhuo_cishu = 2;

@@ -205,7 +205,9 @@ TEST_F(Buffs, BearerKilledAndRecordsAddedDuringATick) {
   EXPECT_EQ(rt.buffshuju.size(), 3u);
   engine::ref<engine::game_object> body(&hero.object());
   seconds(2.0f);
-  EXPECT_FALSE(body);
+  // the hero's body stays, dead, for a revive
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(hero.siwang_bool);
 }
 
 TEST_F(Buffs, CounterStormStrikesOnlyWhenTheBearerTookDamage) {
