@@ -58,11 +58,11 @@ void jinengshu_shuxing::jinengshu_chuangjian(const std::string& strr, bool chuan
       if (!ui) break;
       const int own_type = jinengshu_list[3];
       // sealing first: a node both sealed and opened by this one ends available
-      for (int t : std::vector<int>(jinengshu_fengsuo_int)) {
+      for (int t : jinengshu_fengsuo_int) {
         if (jinengshu_shuxing* node = ui->jinengshu_jiedian(t)) change_node(*node, suoding);
         else engine::log_warn("jinengshu_chuangjian: node type " + std::to_string(t) + " to seal is not in the tree");
       }
-      for (const auto& ref : std::vector<engine::ref<jinengshu_shuxing>>(ui->jinengshu_jineng)) {
+      for (const auto& ref : ui->jinengshu_jineng) {
         jinengshu_shuxing* node = ref.get();
         if (!node || !node->drawn() || node->state() == yixue) continue;
         const auto& after = node->jinengshu_jiesuo_int;
