@@ -2,6 +2,8 @@
 // thirteen panels, the HUD controls, the settings sliders, the older level
 // panel, the floating-text template and the slot lists by fixed index.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/content.hpp"
 #include "engine/animation.hpp"
@@ -9,6 +11,9 @@
 #include "engine/widgets.hpp"
 #include "engine/world.hpp"
 #include "interface/anniu_shuxing.hpp"
+#include "interface/beibao_gezi.hpp"
+#include "interface/jinengshu_shuxing.hpp"
+#include "interface/mianban_shuxing.hpp"
 #include "interface/shengyin_ui.hpp"
 #include "interface/ui_kongzhi.hpp"
 #include "interface/zhandou_biaoji.hpp"
@@ -77,7 +82,9 @@ void build_hud(battle_tree& t, game_object& hud) {
   t.button("zanting", hud, {battle_call(&ui_kongzhi::guanka_zanting)});
   t.button("huanman", hud, {battle_call(&ui_kongzhi::guanka_huanman)});
   t.button("shezhi", hud, {battle_call(&ui_kongzhi::shezhi_dakai)});
-  t.button("jinengshu", hud, {battle_call(&ui_kongzhi::jinengshu_dakai)});
+  t.button("jinengshu", hud, {battle_call(&ui_kongzhi::jinengshu_dakai), [](game_object&) {
+                               if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->jinengshu_fuzhi_(false);
+                             }});
   t.button("zuanshi", hud, {battle_call(&ui_kongzhi::zuanshi_duihua)});
   t.label(76, "zuanshi_shu", hud);
   t.label(43, "jineng_fenshu", hud);
@@ -86,6 +93,113 @@ void build_hud(battle_tree& t, game_object& hud) {
     auto& b = t.obj("anniu" + std::to_string(i), skills).add_component<anniu_shuxing>();
     t.ui_.anniu.emplace_back(&b);
   }
+}
+
+// One skill-tree node: its type, the types after which it opens and the types
+// it seals when learned. Siblings that exclude each other open after the same
+// node, so a sealed one stays sealed.
+struct tree_node {
+  int type;
+  std::vector<int> after;
+  std::vector<int> seals;
+};
+
+std::vector<tree_node> skill_tree_layout() {
+  std::vector<tree_node> nodes;
+  auto chain = [&](int first, int last, int after) {
+    for (int type = first; type <= last; ++type) nodes.push_back({type, {type == first ? after : type - 1}, {}});
+  };
+  // siblings opened by `after`, each sealing the others
+  auto choice = [&](std::vector<int> types, int after) {
+    for (int type : types) {
+      std::vector<int> others;
+      for (int o : types)
+        if (o != type) others.push_back(o);
+      nodes.push_back({type, {after}, others});
+    }
+  };
+  nodes.push_back({1, {}, {}});
+  chain(2, 16, 1);
+  choice({101, 102}, 4);
+  choice({1000, 1001, 1002}, 12);
+  chain(17, 21, 16);
+  choice({103, 104}, 18);
+  choice({1003, 1004, 1005}, 21);
+  chain(22, 27, 21);
+  choice({105, 106, 107}, 24);
+  choice({1006, 1007, 1008}, 27);
+  chain(1010, 1010, 27);
+  chain(110, 110, 1010);
+  chain(30, 30, 110);
+  return nodes;
+}
+
+// The tooltip the nodes and the summary hotspot share: child 0 a caption,
+// child 1 the info panel.
+game_object& build_tree_tooltip(battle_tree& t, game_object& panel) {
+  game_object& tip = t.obj("jiedian_tishi", panel, false);
+  t.obj("biaoti", tip).add_component<text_widget>();
+  game_object& info = t.obj("mianban", tip);
+  info.add_component<engine::state_machine>(states({"mianban_donghua"}));
+  auto& m = info.add_component<mianban_shuxing>();
+  game_object& rows = t.obj("hang", info);
+  m.list_ = {&rows, nullptr, nullptr, nullptr, nullptr, nullptr};
+  game_object& portrait = t.obj("touxiang", info);
+  portrait.add_component<engine::image>();
+  m.list_[5] = &portrait;
+  for (int i = 0; i < 6; ++i) m.text.emplace_back(&t.obj("wenben" + std::to_string(i), info).add_component<text_widget>());
+  return tip;
+}
+
+void build_skill_tree(battle_tree& t, game_object& panel) {
+  t.ui_.sprite = {"jinengshu_yixue", "jinengshu_suoding", "jinengshu_kexue"};
+  game_object& tip = build_tree_tooltip(t, panel);
+  game_object& tree = t.obj("jiedian", panel);
+  for (const tree_node& spec : skill_tree_layout()) {
+    game_object& o = t.obj("jiedian" + std::to_string(spec.type), tree);
+    o.add_component<engine::image>();
+    auto& b = o.add_component<engine::button>();
+    b.on_click.push_back([](game_object& self) {
+      if (auto* node = self.get_component<jinengshu_shuxing>()) node->jinengshu_fuzhi();
+    });
+    o.add_component<engine::tooltip_trigger>().tooltip = &tip;
+    auto& node = o.add_component<jinengshu_shuxing>();
+    node.jinengshu_leixing = spec.type;
+    node.jinengshu_jiesuo_int = spec.after;
+    node.jinengshu_fengsuo_int = spec.seals;
+    node.text = &t.obj("fenshu", o).add_component<text_widget>();
+    t.ui_.jinengshu_jineng.emplace_back(&node);
+  }
+  t.button("chonghua", panel, {[](game_object&) {
+             if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->jinengshu_fuzhi_(true);
+           }});
+  game_object& detail = t.slot(51, "jiedian_xiangqing", panel, false);
+  t.button("xuexi", detail, {battle_call(&ui_kongzhi::jinengshu_xuexi)});
+  t.button("guanbi", detail, {[](game_object&) {
+             if (ui_kongzhi* ui = ui_kongzhi::jing.get())
+               if (game_object* detail = ui->gezi_at(51)) detail->set_active(false);
+           }});
+  game_object& summary = t.slot(52, "jinengshu_zongjie", panel);
+  summary.add_component<engine::tooltip_trigger>().tooltip = &tip;
+  summary.add_component<fanzhengyici>();
+}
+
+// The four grid containers, a control that rebuilds each, and the cell
+// template: a picture and its unusable overlay.
+void build_backpack(battle_tree& t, game_object& panel) {
+  game_object& backpack = t.obj("beibao", panel);
+  const std::pair<std::size_t, const char*> grids[] = {
+      {13, "beibao_wupin"}, {14, "beibao_jiangli"}, {15, "beibao_linshi"}, {20, "beibao_xuanzhuan"}};
+  for (const auto& [slot, name] : grids) t.slot(slot, name, backpack);
+  t.button("zhengli_wupin", backpack, {battle_call(&ui_kongzhi::funeng_beibao)});
+  t.button("zhengli_jiangli", backpack, {battle_call(&ui_kongzhi::jiangli_beibao)});
+  t.button("zhengli_linshi", backpack, {battle_call(&ui_kongzhi::linshi_beibao)});
+  t.button("zhengli_xuanzhuan", backpack, {battle_call(&ui_kongzhi::xuanzhuan_beibao)});
+  game_object& cell = t.w_.create_template("beibao_ge");
+  cell.add_component<engine::image>();
+  cell.add_component<beibao_xiaogezi>();
+  t.w_.create_object("wufashiyong", &cell).set_active(false);
+  t.ui_.gezi[9] = &cell;
 }
 
 void build_panels(battle_tree& t, game_object& root) {
@@ -102,15 +216,11 @@ void build_panels(battle_tree& t, game_object& root) {
   t.slot(42, "jianzao_xuanze", *p[3]);
   t.slot(24, "jianzao_xinxi", *p[3], false);
   t.button("guanbi", *p[3], {battle_call(&ui_kongzhi::guanbi_shuxingshuoming)});
-  t.slot(51, "jiedian_xiangqing", *p[5], false);
-  t.slot(52, "jinengshu_zongjie", *p[5]);
+  build_skill_tree(t, *p[5]);
   t.button("guanbi", *p[5], {[](game_object&) {
              if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->zhandouui_paixu(0);
            }});
-  t.slot(13, "beibao_wupin", *p[5]);
-  t.slot(14, "beibao_jiangli", *p[5]);
-  t.slot(15, "beibao_linshi", *p[5]);
-  t.slot(20, "beibao_xuanzhuan", *p[5]);
+  build_backpack(t, *p[5]);
 
   game_object& settings = *p[7];
   settings.add_component<shezhi_shuxing>();
@@ -167,7 +277,6 @@ void build_battle_interface(engine::world& w) {
   ui.gezi[62] = &floating;
   for (std::size_t i = 0; i < 4; ++i) t.slot(43 + i, "jineng_shuoming" + std::to_string(i), canvas);
   t.slot(7, "jianzao_ge", canvas, false);
-  t.slot(9, "beibao_ge", canvas, false);
   t.slot(32, "jianzhu_xinxi", canvas, false);
   // fixed HUD texts the language mapping writes
   for (std::size_t i = 0; i < ui.Textgui.size(); ++i)

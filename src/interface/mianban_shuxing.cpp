@@ -1,6 +1,8 @@
 #include "interface/mianban_shuxing.hpp"
 
 #include "core/jingtougenzong.hpp"
+#include "engine/animation.hpp"
+#include "engine/world.hpp"
 
 namespace {
 
@@ -11,6 +13,28 @@ std::string row_text(int row) {
 }
 
 }  // namespace
+
+void mianban_shuxing::on_enable() {
+  if (auto* anim = object().get_component<engine::state_machine>()) anim->play("mianban_donghua", 0, 0.0f);
+}
+
+void mianban_shuxing::shanchu() {
+  engine::game_object* rows = list_at(0);
+  if (!rows) return;
+  for (engine::game_object* c : rows->children()) world().destroy(c);
+}
+
+void mianban_shuxing::touxiang(const std::string& sprite) {
+  engine::game_object* portrait = list_at(5);
+  if (auto* picture = portrait ? portrait->get_component<engine::image>() : nullptr) picture->sprite = sprite;
+}
+
+void mianban_shuxing::rouge_mianban_fuzhi(const std::shared_ptr<buff_fuzhi_fenpei_qun>&, const std::string&) {}
+
+void mianban_shuxing::daoju_mianban_fuzhi(const std::shared_ptr<buff_fuzhi_fenpei_qun>&, int, const std::string&) {}
+
+void mianban_shuxing::mianban_shuxing_fuzhi(const std::vector<engine::ref<beibao_gezi>>&, int, beibao_gezi*,
+                                            const std::string&, int) {}
 
 std::string mianban_shuxing::wupin_leixing_mingcheng(int num) const {
   static constexpr int rows[] = {149, 38, 39, 40, 41, 71};

@@ -16,6 +16,9 @@
 
 class anniu_shuxing;
 class xinshou_shuxing;
+class beibao_gezi;
+class beibao_xiaogezi;
+class jinengshu_shuxing;
 
 class ui_kongzhi : public engine::component_of<ui_kongzhi> {
 public:
@@ -95,7 +98,52 @@ public:
   void jineng_zhongzu_();
   void jineng_bingzhong_();
 
+  // --- backpack grids (ui_kongzhi_beibao.cpp)
+  std::vector<engine::ref<beibao_xiaogezi>> funeng_gezi;     // item grid, gezi[13]
+  std::vector<engine::ref<beibao_xiaogezi>> jiangli_gezi;    // reward grid, gezi[14]
+  std::vector<engine::ref<beibao_xiaogezi>> linshi_gezi;     // temporary grid, gezi[15]
+  std::vector<engine::ref<beibao_xiaogezi>> xuanzhuan_gezi;  // rotation grid, gezi[20]
+  std::string moren_str = "1#0#0#0";
+  std::string moren_str_suo = "0#0#0#0";
+  std::string moren_str_kong = "75#0#0#0";
+  // Rebuild one grid from the cell template gezi[9] (bound to controls).
+  void funeng_beibao();
+  void jiangli_beibao();
+  void linshi_beibao();
+  void xuanzhuan_beibao();
+  // The item-grid cell within 26.5 of `shijie_weizhi` on every axis, compared
+  // with the cells' local positions; none when no cell is that close.
+  beibao_xiaogezi* daquan_gezi(engine::vec3 shijie_weizhi) const;
+  // Active pieces under the item grid, in hierarchy order.
+  std::vector<beibao_gezi*> funeng_daoju_qun() const;
+  // Active pieces of item type `num` under the item and rotation grids.
+  int tonglei_gezi(int num) const;
+  void funeng_qunti_fuzhi() {}
+
+  // --- skill tree (ui_kongzhi_jinengshu.cpp)
+  std::vector<engine::ref<jinengshu_shuxing>> jinengshu_jineng;  // the nodes, in tree order
+  int jinengshu_leixing = 0;  // node type shown in the detail panel gezi[51]
+  std::shared_ptr<buff_fuzhi_fenpei_qun> jinengshu_fangzishuju;
+  static constexpr int jinengshu_chonghua_jiage = 10000;  // price of a redraw in skill points
+  // A freshly drawn node string for node type `num`.
+  static std::string jinengshu_fuzhi(int num);
+  // Shows the tree; `jinengshu_bool` asks for a paid redraw.
+  void jinengshu_fuzhi_(bool jinengshu_bool);
+  std::shared_ptr<buff_fuzhi_fenpei_qun> jinengshu_kaishifuzhi();
+  // The node of type `num`; node 37 when none has it (none when the tree is shorter).
+  jinengshu_shuxing* jinengshu_huoqu(int num) const;
+  // The node of type `num`, or none.
+  jinengshu_shuxing* jinengshu_jiedian(int num) const;
+  void shezhi_jinengshu(int num, const std::string& str1);
+  void jinengshu_xiangqing();
+  // Learning control of the detail panel: pays the chosen node's cost, learns
+  // it and saves the settings.
+  void jinengshu_xuexi();
+
 private:
+  void chongjian_gezi(std::size_t slot, std::vector<engine::ref<beibao_xiaogezi>>& cells, int count, int grid,
+                      bool (*open)(int));
+  void jinengshu_buquan(std::vector<std::string>& stored) const;
   void guank_queding();
   bool modal_paused() const;
 };

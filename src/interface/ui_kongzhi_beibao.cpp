@@ -1,0 +1,73 @@
+// The four backpack grids of the battle interface and the lookups over them.
+#include <cmath>
+
+#include "engine/log.hpp"
+#include "engine/world.hpp"
+#include "interface/beibao_gezi.hpp"
+#include "interface/ui_kongzhi.hpp"
+
+namespace {
+
+bool all_open(int) { return true; }
+
+// Three runs of five in the middle of the item grid, 86 apart.
+bool item_grid_open(int i) { return (i >= 42 && i <= 46) || (i >= 128 && i <= 132) || (i >= 214 && i <= 218); }
+
+}  // namespace
+
+void ui_kongzhi::chongjian_gezi(std::size_t slot, std::vector<engine::ref<beibao_xiaogezi>>& cells, int count,
+                                int grid, bool (*open)(int)) {
+  engine::game_object* container = gezi_at(slot);
+  if (!container) {
+    engine::log_warn("backpack grid: no container gezi[" + std::to_string(slot) + "]");
+    return;
+  }
+  for (engine::game_object* c : container->children()) world().destroy(c);
+  cells.clear();
+  engine::game_object* tpl = gezi_at(9);
+  if (!tpl || !tpl->get_component<beibao_xiaogezi>()) {
+    engine::log_warn("backpack grid: no cell template gezi[9]");
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    engine::game_object& copy = world().instantiate(*tpl, container);
+    copy.set_active(true);
+    auto* cell = copy.get_component<beibao_xiaogezi>();
+    cell->funeng_jiangli = grid;
+    cells.emplace_back(cell);
+    if (open(i)) cell->yanse(moren_str);
+  }
+}
+
+void ui_kongzhi::funeng_beibao() { chongjian_gezi(13, funeng_gezi, 258, 0, item_grid_open); }
+void ui_kongzhi::jiangli_beibao() { chongjian_gezi(14, jiangli_gezi, 42, 1, all_open); }
+void ui_kongzhi::linshi_beibao() { chongjian_gezi(15, linshi_gezi, 36, 2, all_open); }
+void ui_kongzhi::xuanzhuan_beibao() { chongjian_gezi(20, xuanzhuan_gezi, 9, 3, all_open); }
+
+beibao_xiaogezi* ui_kongzhi::daquan_gezi(engine::vec3 shijie_weizhi) const {
+  constexpr float box = 26.5f;
+  for (const auto& ref : funeng_gezi) {
+    beibao_xiaogezi* cell = ref.get();
+    if (!cell) continue;
+    engine::vec3 d = cell->object().local_position() - shijie_weizhi;
+    if (std::abs(d.x) < box && std::abs(d.y) < box && std::abs(d.z) < box) return cell;
+  }
+  return nullptr;
+}
+
+namespace {
+
+std::vector<beibao_gezi*> pieces_under(engine::game_object* grid) {
+  return grid ? grid->get_components_in_children<beibao_gezi>(false) : std::vector<beibao_gezi*>{};
+}
+
+}  // namespace
+
+std::vector<beibao_gezi*> ui_kongzhi::funeng_daoju_qun() const { return pieces_under(gezi_at(13)); }
+
+int ui_kongzhi::tonglei_gezi(int num) const {
+  int n = 0;
+  for (std::size_t slot : {std::size_t{13}, std::size_t{20}})
+    for (beibao_gezi* piece : pieces_under(gezi_at(slot))) n += piece->zhuangbei_leixing == num ? 1 : 0;
+  return n;
+}
