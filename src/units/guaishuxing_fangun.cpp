@@ -121,8 +121,7 @@ void guaishuxing::fangun_chongfeng(int chongfeng_bool) {
   zidan_fantan* box = zidanfantan.get();
   box->gshuxing = this;
   // 2
-  engine::vec3 v = rig ? rig->velocity : engine::vec3(0.0f);
-  v.y = 0.0f;
+  const engine::vec3 v = rig ? rig->velocity : engine::vec3(0.0f);
   if (glm::dot(v, v) > 1e-10f) fangun_game->look_at(object().position() + v);
   // 3, 4
   box->chushihua();

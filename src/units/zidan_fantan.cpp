@@ -94,8 +94,10 @@ void zidan_fantan::on_destroy() {
 // ---------------------------------------------------------------- roll start and end
 
 void zidan_fantan::fangun_chongfeng(int chongfeng_bool, float time) {
-  if (chongfeng_bool == 0) kaishi(time);
-  else jieshu();
+  if (chongfeng_bool == 0)
+    kaishi(time);
+  else
+    jieshu();
 }
 
 void zidan_fantan::owner_layer(int layer) {
@@ -153,7 +155,8 @@ void zidan_fantan::jieshu() {
         fenshen(kind_afterimage, v, here + vel * v, v);
       }
       if (gshuxing)
-        if (float v = gshuxing->tuoqiao_chushihua(); v > 0.0f) fenshen(kind_decoy, gshuxing->xinzhao_chushihua(), here, v);
+        if (float v = gshuxing->tuoqiao_chushihua(); v > 0.0f)
+          fenshen(kind_decoy, gshuxing->xinzhao_chushihua(), here, v);
     }
   }
   // 4
@@ -168,7 +171,8 @@ void zidan_fantan::jieshu() {
           0.0f, 0.05f)
         .set_key(trail)
         .on_complete([tr] {
-          if (engine::trail_renderer* t = tr.get()) t->start_color = t->end_color = engine::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+          if (engine::trail_renderer* t = tr.get())
+            t->start_color = t->end_color = engine::vec4(1.0f, 1.0f, 1.0f, 0.0f);
         });
   }
   // 5
@@ -199,7 +203,9 @@ void zidan_fantan::fenshen(int kind, float start_time, engine::vec3 to, float se
 
 // ---------------------------------------------------------------- shield orbs
 
-void zidan_fantan::huzhao_chushihua(float cishu, float time) { world().start_routine(this, huzhao_xunhuan(this, cishu, time)); }
+void zidan_fantan::huzhao_chushihua(float cishu, float time) {
+  world().start_routine(this, huzhao_xunhuan(this, cishu, time));
+}
 
 engine::routine zidan_fantan::huzhao_xunhuan(engine::ref<zidan_fantan> self, float cishu, float time) {
   const float gap = cishu > 0.0f ? time / cishu : 0.0f;

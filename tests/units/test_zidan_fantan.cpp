@@ -1,8 +1,8 @@
 // The roll hitbox: what its modifiers do on contact, at the roll start and at
 // the roll end, and the heal pickup.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "core/jingtougenzong.hpp"
 #include "roll_fixture.hpp"
@@ -24,8 +24,9 @@ TEST_F(RollHitbox, a_monster_bolt_in_the_roll_turns_back_faster_once) {
   h.fantan_shu = 0.5f;
   frames(2);
   roll(h);
-  auto made = fire(1, vec3(0.0f, 1.0f, 0.5f), h.object().position(), record({{lie::speed, 10.0f}, {lie::lifetime, 5.0f}}),
-                   10.0f, J::lay_int_guai_wuqi, &mon.object(), &h.object());
+  auto made =
+      fire(1, vec3(0.0f, 1.0f, 0.5f), h.object().position(), record({{lie::speed, 10.0f}, {lie::lifetime, 5.0f}}),
+           10.0f, J::lay_int_guai_wuqi, &mon.object(), &h.object());
   ASSERT_EQ(made.size(), 1u);
   zidan_shuxing* bolt = made.front()->get_component<zidan_shuxing>();
   frames(4);
@@ -89,12 +90,14 @@ TEST_F(RollHitbox, only_the_hero_takes_a_pickup_and_only_once) {
   frames(2);
   h.dangqian_shengmingzhi = 1.0f;
   mon.dangqian_shengmingzhi = 1.0f;
-  engine::game_object& at_monster = w().instantiate(*m->gongji_moban(44), mon.shenti_zhongxin(), engine::identity_rotation());
+  engine::game_object& at_monster =
+      w().instantiate(*m->gongji_moban(44), mon.shenti_zhongxin(), engine::identity_rotation());
   frames(5);
   EXPECT_EQ(mon.dangqian_shengmingzhi, 1.0f);
   EXPECT_TRUE(at_monster.get_component<daoju_shuxing>()->kaiqi);
 
-  engine::game_object& at_hero = w().instantiate(*m->gongji_moban(44), h.shenti_zhongxin(), engine::identity_rotation());
+  engine::game_object& at_hero =
+      w().instantiate(*m->gongji_moban(44), h.shenti_zhongxin(), engine::identity_rotation());
   engine::ref<engine::game_object> taken(&at_hero);
   frames(5);
   EXPECT_GT(h.dangqian_shengmingzhi, 100.0f);  // row 117 heals 150
@@ -117,7 +120,8 @@ TEST_F(RollHitbox, shield_orbs_are_spread_over_the_roll) {
     const float gap = 0.6f / c.value;  // roll clip length / value
     EXPECT_EQ(hitboxes_of_kind(zidan_fantan::kind_orb).size(), 1u) << c.value;
     seconds(gap + 0.05f);
-    EXPECT_EQ(hitboxes_of_kind(zidan_fantan::kind_orb).size(), static_cast<std::size_t>(std::min(2, c.orbs))) << c.value;
+    EXPECT_EQ(hitboxes_of_kind(zidan_fantan::kind_orb).size(), static_cast<std::size_t>(std::min(2, c.orbs)))
+        << c.value;
     if (c.orbs == 3) {
       seconds(gap);
       EXPECT_EQ(hitboxes_of_kind(zidan_fantan::kind_orb).size(), 3u);
@@ -206,6 +210,25 @@ TEST_F(RollHitbox, a_slowing_gives_back_exactly_what_it_took) {
   seconds(0.25f);
   EXPECT_FLOAT_EQ(mon.yidong_sudu_baifenbi, before);
   EXPECT_TRUE(box.colliders_lingyu.empty());
+}
+
+TEST_F(RollHitbox, a_monsters_hitbox_only_ends_shots) {
+  guaishuxing& mon = monster(vec3(0.0f, 0.0f, 0.0f));
+  guaishuxing& other = monster(vec3(0.0f, 0.0f, 1.0f));
+  other.xuanyun_shu = 1.0f;
+  mon.xuanyun_shu = 1.0f;
+  frames(2);
+  mon.fangun_bool = true;
+  mon.fangun_chongfeng(0);
+  ASSERT_TRUE(mon.zidanfantan);
+  auto made = fire(1, vec3(0.0f, 1.0f, 0.3f), vec3(0.0f, 1.0f, 9.0f),
+                   record({{lie::speed, 1.0f}, {lie::lifetime, 5.0f}}), 10.0f, J::lay_int_guai_wuqi);
+  ASSERT_EQ(made.size(), 1u);
+  frames(4);
+  zidan_shuxing* shot = made.front() ? made.front()->get_component<zidan_shuxing>() : nullptr;
+  EXPECT_TRUE(!shot || !shot->enabled());
+  EXPECT_FALSE(other.stunned());
+  EXPECT_EQ(run().xuanyun_shu, 0);
 }
 
 }  // namespace
