@@ -52,6 +52,7 @@ void make_templates(engine::world& w, jingtougenzong& m) {
   for (const char* n : {"pingmu_16x9", "pingmu_4x3", "pingmu_19x9"}) m.lizi_mofa.push_back(&w.create_template(n));
   make_unit_templates(w, m);
   make_attack_templates(w, m);
+  make_roll_templates(w, m);
   make_level_templates(w, m);
   // hero showcase models by hero slot
   for (int hero = 9; hero <= 16; ++hero) m.wanjia_ui.emplace_back(&w.create_template("zhanshi_" + std::to_string(hero)));

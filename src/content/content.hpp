@@ -43,6 +43,8 @@ void make_unit_templates(engine::world& w, jingtougenzong& m);
 // Attack objects (zidan_yuzhiti), their effects and the warning decals
 // (jianzhuyuzhiti 1-3), and the heroes' combo clips; after the unit templates.
 void make_attack_templates(engine::world& w, jingtougenzong& m);
+// The roll hitbox, shield orb, heal pickup and time-stop field (fangun.cpp).
+void make_roll_templates(engine::world& w, jingtougenzong& m);
 // Which of the game's layers collide.
 void apply_layer_collisions(engine::physics& p);
 // The main interface tree on `root` (its jiemian_kongzhi, screens, slot lists

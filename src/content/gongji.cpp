@@ -137,7 +137,7 @@ void make_attack_objects(engine::world& w, J& m) {
       {0, {"zidan_jianqi", 0.6f}},      {1, {"zidan_jian", 0.2f}},      {2, {"zidan_huoqiu", 0.35f}},
       {3, {"zidan_faqiu", 0.4f}},       {4, {"zidan_feidan", 0.25f}},   {5, {"xiaoqiu_1", 0.3f, false}},
       {6, {"xiaoqiu_3", 0.3f, false}},  {7, {"xiaoqiu_4", 0.3f, false}}, {10, {"xiaoqiu_guai", 0.3f, false}},
-      {44, {"xiaoqiu_5", 0.3f, false}}, {22, {"guidaopao", 0.5f}},      {24, {"baofengxue", 1.5f}},
+      {22, {"guidaopao", 0.5f}},      {24, {"baofengxue", 1.5f}},
       {25, {"longjuanfeng", 1.2f}},     {26, {"zidanfengbao", 0.3f}},   {27, {"dianqiu", 1.0f}},
       {28, {"kuangre_baozha", 0.6f}},   {29, {"daofeng", 0.8f}},
   };
@@ -152,7 +152,6 @@ void make_attack_objects(engine::world& w, J& m) {
   };
   for (const auto& [index, name] : areas) put(m.zidan_yuzhiti, index, particle_area(w, name));
   put(m.zidan_yuzhiti, 23, laser(w, "jinghua_guangshu"));
-  put(m.zidan_yuzhiti, 45, laser(w, "fangun_jiguang"));
 }
 
 // Five combo clips per hero. Melee heroes swing with the main hand (and the

@@ -244,7 +244,7 @@ void make_unit_templates(engine::world& w, jingtougenzong& m) {
 void apply_layer_collisions(engine::physics& p) {
   // Bodies meet the level and each other; a weapon meets only the other side,
   // walls and ground; a rolling hero (pass-through) meets nothing that fights;
-  // roll hitboxes meet monsters and their shots; minimap markers meet nothing.
+  // roll hitboxes meet monsters, their shots, walls and decoration; minimap markers meet nothing.
   constexpr int def = J::lay_int_default, wall = J::lay_int_weiqiang, rebound = J::lay_int_fantan,
                 pass = J::lay_int_chuanyue, ground = J::lay_int_plan, deco = 11, hero = J::lay_int_play,
                 monster = J::lay_int_guai, hero_weapon = J::lay_int_play_wuqi, monster_weapon = J::lay_int_guai_wuqi,
@@ -259,7 +259,8 @@ void apply_layer_collisions(engine::physics& p) {
       {ground, monster_weapon}, {deco, pass},   {deco, hero},            {deco, monster},
       {deco, hero_weapon}, {deco, monster_weapon}, {hero, hero},         {hero, monster},
       {monster, monster},  {hero, monster_weapon}, {monster, hero_weapon}, {rebound, monster},
-      {rebound, monster_weapon}, {tutorial, hero}, {tutorial, pass},
+      {rebound, monster_weapon}, {rebound, wall},     {rebound, deco},
+      {tutorial, hero}, {tutorial, pass},
   };
   for (int a : game_layers)
     for (int b : game_layers) p.set_layer_collision(a, b, false);

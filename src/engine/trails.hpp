@@ -14,6 +14,8 @@ public:
   float width_multiplier = 1.0f;
   float time = 0.3f;  // seconds a point of the ribbon stays
   bool emitting = true;
+  vec4 start_color{1.0f};  // colour at the head of the ribbon
+  vec4 end_color{1.0f};    // colour at its tail
 };
 
 // A polyline in world space.

@@ -25,6 +25,7 @@
 class guai_gongji_buff;
 class guai_gongji_wuqi;
 class jineng_shuxing;
+class zidan_fantan;
 
 using clip_list = std::vector<engine::clip_transition>;
 using weapon_list = std::vector<engine::ref<guai_gongji_wuqi>>;
@@ -435,6 +436,26 @@ private:
   void health_cap();
 
 public:
+  // --- dodge roll and roll modifiers (guaishuxing_fangun.cpp)
+  engine::ref<engine::game_object> fangun_game;  // the roll hitbox, made on the first roll
+  engine::ref<zidan_fantan> zidanfantan;         // its component; owner this unit
+  // Plays the roll clip on layer 1 and starts the roll; the roll end is the
+  // clip's end callback. None when there is no clip or no player.
+  engine::state_ref fangun_donghua(const engine::clip_transition* clip, engine::clip_player* player);
+  // Effective values of the ten roll modifiers: the base grown by the run's use of it.
+  float xinzhao_chushihua();
+  float fantan_chushihua();
+  float xuanyun_chushihua();
+  float fanwei_chushihua();
+  float jitui_chushihua();
+  float zhiliao_chushihua();
+  float shiting_chushihua();
+  float huzhao_chushihua();
+  float tuoqiao_chushihua();
+  // min(base + step × level(counter ÷ divisor), cap) with level-table row `row`
+  // (cap col 9, step col 10, divisor col 11); a base not above 0 is kept.
+  static float fangun_xiuzheng(float base, int counter, int row);
+
   // --- hero controls: the keys, HUD buttons and revive call these
   void juese_fangun();              // roll
   void bozhuo_kaishi();             // capture

@@ -1,0 +1,234 @@
+// The roll hitbox: what its modifiers do on contact, at the roll start and at
+// the roll end, and the heal pickup.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/jingtougenzong.hpp"
+#include "roll_fixture.hpp"
+#include "units/daoju_shuxing.hpp"
+#include "units/lingyu_shuxing.hpp"
+#include "units/zidan_shuxing.hpp"
+
+namespace {
+
+using J = jingtougenzong;
+using engine::vec3;
+namespace lie = jineng_lie;
+
+class RollHitbox : public ::testing::Test, public testing_support::roll_world {};
+
+TEST_F(RollHitbox, a_monster_bolt_in_the_roll_turns_back_faster_once) {
+  guaishuxing& h = hero();
+  guaishuxing& mon = monster(vec3(0.0f, 0.0f, 8.0f));
+  h.fantan_shu = 0.5f;
+  frames(2);
+  roll(h);
+  auto made =
+      fire(1, vec3(0.0f, 1.0f, 0.5f), h.object().position(), record({{lie::speed, 10.0f}, {lie::lifetime, 5.0f}}),
+           10.0f, J::lay_int_guai_wuqi, &mon.object(), &h.object());
+  ASSERT_EQ(made.size(), 1u);
+  zidan_shuxing* bolt = made.front()->get_component<zidan_shuxing>();
+  frames(4);
+  ASSERT_TRUE(made.front());
+  EXPECT_EQ(made.front()->layer, J::lay_int_play_wuqi);
+  EXPECT_FLOAT_EQ(bolt->speed, 1.5f * bolt->speed_yuanshi);
+  EXPECT_FLOAT_EQ(bolt->shanghai_bili_, 0.5f);
+  // touched on many steps, handled once
+  EXPECT_EQ(run().fantan_shu, 1);
+}
+
+TEST_F(RollHitbox, touching_a_monster_on_many_steps_stuns_and_strikes_the_area_once) {
+  guaishuxing& h = hero();
+  guaishuxing& touched = monster(vec3(0.0f, 0.0f, 1.0f));
+  guaishuxing& near = monster(vec3(1.5f, 0.0f, 1.5f));
+  guaishuxing& far = monster(vec3(8.0f, 0.0f, 8.0f));
+  h.xuanyun_shu = 1.0f;
+  h.fanwei_shu = 3.0f;
+  frames(2);
+  stick->fangxiang = {0.0f, 0.0f};
+  roll(h);
+  h.rig->velocity = vec3(0.0f);
+  h.yidong_sudu = 0.0f;  // keep the hero on the monster for the whole roll
+  h.xunlu_sudu = 0.0f;
+  frames(20);
+  EXPECT_EQ(run().xuanyun_shu, 1);
+  EXPECT_EQ(run().fanwei_shu, 1);
+  EXPECT_TRUE(touched.stunned());
+  const float hit = 0.25f * h.dangqian_shanghai;
+  EXPECT_NEAR(near.yuanshi_shengmingzhi - near.dangqian_shengmingzhi, hit, 1e-3f);
+  EXPECT_EQ(far.dangqian_shengmingzhi, far.yuanshi_shengmingzhi);
+  // nothing while not rolling
+  seconds(1.0f);
+  ASSERT_FALSE(h.fangun_bool);
+  EXPECT_EQ(run().xuanyun_shu, 1);
+}
+
+TEST_F(RollHitbox, a_heal_pickup_drops_at_the_monster_and_lasts_twice_the_value) {
+  guaishuxing& h = hero();
+  guaishuxing& mon = monster(vec3(0.0f, 0.0f, 1.0f));
+  h.zhiliao_shu = 1.5f;
+  frames(2);
+  roll(h);
+  frames(3);
+  auto pickups = live<daoju_shuxing>();
+  ASSERT_EQ(pickups.size(), 1u);
+  EXPECT_FLOAT_EQ(pickups[0]->daoju_time, 3.0f);
+  EXPECT_NEAR(glm::distance(pickups[0]->object().position(), mon.shenti_zhongxin()), 0.0f, 1e-4f);
+  EXPECT_EQ(run().zhiliao_shu, 1);
+  // the hero rolled away from it before it could be taken
+  h.object().set_position(vec3(-6.0f, 0.0f, -6.0f));
+  seconds(2.5f);
+  EXPECT_EQ(live<daoju_shuxing>().size(), 1u);
+  seconds(1.5f);
+  EXPECT_TRUE(live<daoju_shuxing>().empty());
+}
+
+TEST_F(RollHitbox, only_the_hero_takes_a_pickup_and_only_once) {
+  guaishuxing& h = hero(vec3(5.0f, 0.0f, 5.0f));
+  guaishuxing& mon = monster(vec3(-5.0f, 0.0f, -5.0f));
+  frames(2);
+  h.dangqian_shengmingzhi = 1.0f;
+  mon.dangqian_shengmingzhi = 1.0f;
+  engine::game_object& at_monster =
+      w().instantiate(*m->gongji_moban(44), mon.shenti_zhongxin(), engine::identity_rotation());
+  frames(5);
+  EXPECT_EQ(mon.dangqian_shengmingzhi, 1.0f);
+  EXPECT_TRUE(at_monster.get_component<daoju_shuxing>()->kaiqi);
+
+  engine::game_object& at_hero =
+      w().instantiate(*m->gongji_moban(44), h.shenti_zhongxin(), engine::identity_rotation());
+  engine::ref<engine::game_object> taken(&at_hero);
+  frames(5);
+  EXPECT_GT(h.dangqian_shengmingzhi, 100.0f);  // row 117 heals 150
+  ASSERT_TRUE(taken);
+  EXPECT_FALSE(taken->get_component<daoju_shuxing>()->kaiqi);
+  seconds(1.0f);
+  EXPECT_FALSE(taken);
+}
+
+TEST_F(RollHitbox, shield_orbs_are_spread_over_the_roll) {
+  guaishuxing& h = hero();
+  frames(2);
+  struct orb_case {
+    float value;
+    int orbs;
+  };
+  for (const orb_case c : {orb_case{1.0f, 1}, orb_case{2.5f, 3}}) {
+    h.huzhao_shu = c.value;
+    roll(h);
+    const float gap = 0.6f / c.value;  // roll clip length / value
+    EXPECT_EQ(hitboxes_of_kind(zidan_fantan::kind_orb).size(), 1u) << c.value;
+    seconds(gap + 0.05f);
+    EXPECT_EQ(hitboxes_of_kind(zidan_fantan::kind_orb).size(), static_cast<std::size_t>(std::min(2, c.orbs)))
+        << c.value;
+    if (c.orbs == 3) {
+      seconds(gap);
+      EXPECT_EQ(hitboxes_of_kind(zidan_fantan::kind_orb).size(), 3u);
+    }
+    seconds(2.0f);  // flight 0.8 s (row 118), then gone
+    EXPECT_TRUE(hitboxes_of_kind(zidan_fantan::kind_orb).empty()) << c.value;
+    EXPECT_EQ(run().huzhao_shu, 0) << "nothing touched, nothing popped";
+  }
+}
+
+TEST_F(RollHitbox, an_orb_flying_into_a_wall_pops_at_once) {
+  guaishuxing& h = hero();
+  wall(vec3(2.5f, 1.0f, 0.0f), vec3(1.0f, 3.0f, 6.0f));
+  frames(2);
+  h.huzhao_shu = 1.0f;
+  rng().push_float(1.0f);  // direction +x
+  rng().push_float(0.0f);
+  rng().push_int(5);
+  roll(h);
+  ASSERT_EQ(hitboxes_of_kind(zidan_fantan::kind_orb).size(), 1u);
+  seconds(0.4f);
+  EXPECT_EQ(run().huzhao_shu, 1);
+  EXPECT_FALSE(hitboxes_of_kind(zidan_fantan::kind_orb).front()->col->enabled());
+  seconds(1.0f);
+  EXPECT_TRUE(hitboxes_of_kind(zidan_fantan::kind_orb).empty());
+}
+
+TEST_F(RollHitbox, the_afterimage_rolls_on_and_the_decoy_stays_where_the_roll_ended) {
+  guaishuxing& h = hero();
+  frames(2);
+  h.xinzhao_shu = 0.5f;
+  h.tuoqiao_shu = 1.0f;
+  h.shiting_shu = 0.2f;
+  roll(h);
+  seconds(0.62f);
+  ASSERT_FALSE(h.fangun_bool);
+  auto after = hitboxes_of_kind(zidan_fantan::kind_afterimage);
+  auto decoy = hitboxes_of_kind(zidan_fantan::kind_decoy);
+  ASSERT_EQ(after.size(), 1u);
+  ASSERT_EQ(decoy.size(), 1u);
+  EXPECT_EQ(after[0]->gshuxing.get(), &h);
+  EXPECT_FALSE(after[0]->ziyou_ins);
+  EXPECT_TRUE(after[0]->col->enabled());
+  const vec3 end = decoy[0]->object().position();
+  // a time-stop field where the roll ended and one where each clone ends
+  EXPECT_EQ(live<lingyu_shuxing>().size(), 1u);
+  EXPECT_EQ(live<lingyu_shuxing>().front()->gshuxing.get(), &h);
+
+  // clones act while the hero does not roll: each new collider counts once;
+  // the afterimage has moved on ahead, so only the decoy reaches these
+  for (float x : {-0.5f, 0.5f}) {
+    auto& post = w().create_object("post");
+    post.layer = 11;
+    post.set_position(end + vec3(x, 1.0f, -0.85f));
+    post.add_component<engine::box_collider>().size = vec3(0.3f);
+  }
+  frames(6);
+  EXPECT_EQ(run().tuoqiao_shu, 2);
+  seconds(0.5f);
+  EXPECT_TRUE(hitboxes_of_kind(zidan_fantan::kind_afterimage).empty());
+  ASSERT_EQ(hitboxes_of_kind(zidan_fantan::kind_decoy).size(), 1u);
+  EXPECT_NEAR(glm::distance(hitboxes_of_kind(zidan_fantan::kind_decoy)[0]->object().position(), end), 0.0f, 1e-4f);
+  seconds(0.6f);
+  EXPECT_TRUE(hitboxes_of_kind(zidan_fantan::kind_decoy).empty());
+  EXPECT_EQ(run().tuoqiao_shu, 2);
+  EXPECT_EQ(live<lingyu_shuxing>().size(), 3u);
+  EXPECT_EQ(h.object().layer, J::lay_int_play);
+}
+
+TEST_F(RollHitbox, a_slowing_gives_back_exactly_what_it_took) {
+  guaishuxing& h = hero();
+  guaishuxing& mon = monster(vec3(3.0f, 0.0f, 3.0f));
+  frames(2);
+  h.shiting_shu = 0.3f;
+  roll(h);
+  ASSERT_TRUE(h.zidanfantan);
+  zidan_fantan& box = *h.zidanfantan;
+  const float before = mon.yidong_sudu_baifenbi;
+  box.beigongji_qingchu_(*mon.col);
+  EXPECT_FLOAT_EQ(mon.yidong_sudu_baifenbi, before - 0.3f);
+  box.beigongji_qingchu_(*mon.col);  // already being slowed
+  EXPECT_FLOAT_EQ(mon.yidong_sudu_baifenbi, before - 0.3f);
+  EXPECT_EQ(run().shiting_shu, 1);
+  // the modifier grows with use while the slowing runs
+  run().shiting_shu = 400;
+  seconds(0.25f);
+  EXPECT_FLOAT_EQ(mon.yidong_sudu_baifenbi, before);
+  EXPECT_TRUE(box.colliders_lingyu.empty());
+}
+
+TEST_F(RollHitbox, a_monsters_hitbox_only_ends_shots) {
+  guaishuxing& mon = monster(vec3(0.0f, 0.0f, 0.0f));
+  guaishuxing& other = monster(vec3(0.0f, 0.0f, 1.0f));
+  other.xuanyun_shu = 1.0f;
+  mon.xuanyun_shu = 1.0f;
+  frames(2);
+  mon.fangun_bool = true;
+  mon.fangun_chongfeng(0);
+  ASSERT_TRUE(mon.zidanfantan);
+  auto made = fire(1, vec3(0.0f, 1.0f, 0.3f), vec3(0.0f, 1.0f, 9.0f),
+                   record({{lie::speed, 1.0f}, {lie::lifetime, 5.0f}}), 10.0f, J::lay_int_guai_wuqi);
+  ASSERT_EQ(made.size(), 1u);
+  frames(4);
+  zidan_shuxing* shot = made.front() ? made.front()->get_component<zidan_shuxing>() : nullptr;
+  EXPECT_TRUE(!shot || !shot->enabled());
+  EXPECT_FALSE(other.stunned());
+  EXPECT_EQ(run().xuanyun_shu, 0);
+}
+
+}  // namespace
