@@ -50,6 +50,7 @@ void make_templates(engine::world& w, jingtougenzong& m) {
   m.kong_game = &empty;
   // screen set-up dressing for the three aspect classes
   for (const char* n : {"pingmu_16x9", "pingmu_4x3", "pingmu_19x9"}) m.lizi_mofa.push_back(&w.create_template(n));
+  make_building_templates(w, m);
   make_unit_templates(w, m);
   make_attack_templates(w, m);
   make_roll_templates(w, m);

@@ -10,6 +10,7 @@
 #include "engine/world.hpp"
 
 class jianzao_shuxing;
+class ui_kongzhi;
 class jingtougenzong;
 namespace engine {
 class physics;
@@ -54,6 +55,22 @@ void build_hero_view(engine::world& w, xunlu& nav);
 // The battle interface of a level scene (its ui_kongzhi, panels, slot lists
 // and control bindings); each level scene builds one.
 void build_battle_interface(engine::world& w);
+
+// --- buildings and plots (jianzhu.cpp)
+// jianzhuyuzhiti: 0 the fallback building, 1-3 the warning decals, then the
+// 24 buildings of types 2, 5, ..., 71 from this index on.
+inline constexpr int first_building_template = 4;
+// The building templates, and general templates 3 (range ring), 4 (cancel
+// marker), 5 (flag) and 36 (timer bar); before the unit templates.
+void make_building_templates(engine::world& w, jingtougenzong& m);
+// Two building plots along the far side of a room template.
+void add_building_plots(engine::world& w, engine::game_object& room);
+// The level's container of timer bars, general entry 34.
+void make_bar_container(engine::world& w, jingtougenzong& m);
+// Build panel contents (gezi 7, 8, 24, 32, 42), the HUD's build button, the
+// building-piece pictures and the 24 building groups.
+void build_build_menu(engine::world& w, ui_kongzhi& ui, engine::game_object& panel, engine::game_object& canvas,
+                      engine::game_object& hud);
 
 // Registers every scene builder of the game with the world.
 void register_scenes(engine::world& w);

@@ -247,6 +247,7 @@ game_object& room_template(engine::world& w, const std::string& name, int kind, 
     pillar.layer = deco_layer;
     box(pillar, vec3(2.0f, 4.0f, 2.0f), vec3(0.0f, 2.0f, 0.0f));
   }
+  add_building_plots(w, room);
   game_object& anchor = child(w, shengcheng_guai::part_names[shengcheng_guai::part_marker], room, vec3(0.0f, 0.0f, 0.0f));
   if (variant == 2) {
     game_object& portal = child(w, "chuansongmen", anchor, vec3(0.0f, 0.0f, -6.0f));
@@ -288,6 +289,7 @@ void build_level(engine::world& w, const level_assets& assets) {
   auto& confiner = w.create_object("jingtou_quyu");
   confiner.add_component<engine::camera_confiner>();
   fill_clip_bank(w.create_object("jianzao").add_component<jianzao_shuxing>());
+  if (jingtougenzong* m = jingtougenzong::jing.get()) make_bar_container(w, *m);
   game_object& gen_obj = w.create_object("dungeon_generator");
   auto& gen = gen_obj.add_component<engine::dungeon_generator>();
   configure_generator(gen, assets.rooms, static_cast<std::uint32_t>(engine::global_random().range(0, INT_MAX)));

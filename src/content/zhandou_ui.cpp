@@ -211,11 +211,7 @@ void build_panels(battle_tree& t, game_object& root) {
   for (int i = 0; i < 13; ++i) p[i] = &t.obj(names[i], panels, i == 0 || i == 6);
   build_hud(t, *p[0]);
 
-  // build menu and skill tree: their contents come with their own work
-  t.slot(8, "jianzao_lie", *p[3]);
-  t.slot(42, "jianzao_xuanze", *p[3]);
-  t.slot(24, "jianzao_xinxi", *p[3], false);
-  t.button("guanbi", *p[3], {battle_call(&ui_kongzhi::guanbi_shuxingshuoming)});
+  build_build_menu(t.w_, t.ui_, *p[3], root, *p[0]);
   build_skill_tree(t, *p[5]);
   t.button("guanbi", *p[5], {[](game_object&) {
              if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->zhandouui_paixu(0);
@@ -276,8 +272,6 @@ void build_battle_interface(engine::world& w) {
   floating.add_component<text_widget>();
   ui.gezi[62] = &floating;
   for (std::size_t i = 0; i < 4; ++i) t.slot(43 + i, "jineng_shuoming" + std::to_string(i), canvas);
-  t.slot(7, "jianzao_ge", canvas, false);
-  t.slot(32, "jianzhu_xinxi", canvas, false);
   // fixed HUD texts the language mapping writes
   for (std::size_t i = 0; i < ui.Textgui.size(); ++i)
     if (!ui.Textgui[i]) t.label(i, "wenben" + std::to_string(i), canvas);

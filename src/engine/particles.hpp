@@ -17,6 +17,7 @@ public:
   bool looping = false;
   bool play_on_awake = true;
   bool scale_with_hierarchy = false;
+  float start_size = 1.0f;             // size of a new particle, world units
 
   void awake() override;
   // Restarts the pass from its beginning.

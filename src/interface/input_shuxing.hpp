@@ -2,9 +2,11 @@
 // direction arrows and the keys K (roll), J (attack) and L (capture).
 #pragma once
 #include "engine/component.hpp"
+#include "engine/game_object.hpp"
 #include "engine/handle.hpp"
 #include "engine/math.hpp"
 
+class diban_jianzao;
 class guaishuxing;
 
 class input_shuxing : public engine::component_of<input_shuxing> {
@@ -22,4 +24,17 @@ public:
   void update() override;
   // Battle HUD: the controlled unit's skill buttons (true) or the hero's controls.
   void jineng_anniu(bool jineng_bool);
+
+  // --- building placement (input_shuxing_jianzao.cpp)
+  engine::ref<engine::game_object> obj;  // the selected plot's object
+  int zhuangbei_leixing = 201;           // building type armed for placement
+  engine::ref<diban_jianzao> diban;      // plot whose range ring shows
+  engine::ref<guaishuxing> gshu;         // cleared with the selection
+  // Puts the armed building on the selected plot.
+  void jianzao_jianzhu();
+  void qingkongquanquan();
+  void qingling();
+  // The player picked a plot: an empty one opens the build menu for it, one
+  // with a building shows that building's range.
+  void diban_xze(diban_jianzao& plot);
 };

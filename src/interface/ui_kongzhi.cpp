@@ -132,7 +132,7 @@ void ui_kongzhi::jinengshu_dakai() {
 }
 
 void ui_kongzhi::guanbi_shuxingshuoming() {
-  // clearing the placement selection itself comes with the build menu
+  if (input_shuxing* in = input_shuxing::jing.get()) in->qingling();
   zhandouui_paixu(0);
 }
 

@@ -7,16 +7,19 @@
 #include <utility>
 #include <vector>
 
+#include "core/fangzi_shuju.hpp"
+#include "core/jianzhu_gezi_qun.hpp"
 #include "engine/camera.hpp"
 #include "engine/component.hpp"
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
+#include "engine/routine.hpp"
 #include "engine/widgets.hpp"
 #include "units/buff_shuju.hpp"
 
 class anniu_shuxing;
-class xinshou_shuxing;
 class beibao_gezi;
+class xinshou_shuxing;
 class beibao_xiaogezi;
 class jinengshu_shuxing;
 
@@ -144,6 +147,26 @@ private:
   void chongjian_gezi(std::size_t slot, std::vector<engine::ref<beibao_xiaogezi>>& cells, int count, int grid,
                       bool (*open)(int));
   void jinengshu_buquan(std::vector<std::string>& stored) const;
+
+public:
+  // --- build menu (ui_kongzhi_jianzhu.cpp)
+  static constexpr int jianzhu_gezi_shu = 24;  // cells of the build menu
+  std::vector<std::shared_ptr<jianzhu_gezi_qun>> JianzhuGeziQuns;  // building groups by cell
+  bool jianzhumianban_bool = true;  // false while a menu fill waits
+  std::vector<engine::ref<beibao_gezi>> jianzhu_gezis;  // item pieces of kind 1
+  // Opens battle panel 3 and refills its cells.
+  void jianzhu_mianban();
+  void jianzhu_mianban_fuzhi() {}
+  // Waits 0.2 s of game time, then rebuilds the 24 cells.
+  static engine::routine jianzhu_mianban_fuzhi_yanchi(engine::ref<ui_kongzhi> self);
+  void guanbi_jianzao_mianban();
+  // The record of the first group of type `num`, else group 0's.
+  std::shared_ptr<fangzi_shuju> huoqu_fangzishuju(int num);
+  void funeng_beibao_buff_fuzhi();
+
+private:
+  void jianzhu_gezi_tianchong();
+
   void guank_queding();
   bool modal_paused() const;
 };
