@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat_fixture.hpp"
+#include "engine/trails.hpp"
 #include "units/texie_shuxing.hpp"
 #include "units/wangge_lizi.hpp"
 
@@ -148,6 +149,56 @@ TEST_F(Effects, the_fall_effect_plays_on_the_special_effect_object) {
   m->jingtou_diaoxue();
   EXPECT_EQ(a.current_state_name(), "texie_diaoxue");
   t.jingtou_texie();  // no entry 1 and no battle interface: nothing
+}
+
+}  // namespace
+
+namespace {
+
+class OneShotEffects : public ::testing::Test, public testing_support::combat_fixture {};
+
+TEST_F(OneShotEffects, effects_follow_scale_and_go_after_their_duration) {
+  auto& holder = w().create_object("holder");
+  m->daoju_texiao(vec3(1, 0, 0), 26, &holder);
+  ASSERT_EQ(holder.child_count(), 1u);
+  engine::ref<engine::game_object> flash(holder.child(0));
+  m->fanwei_buff_ins(3.0f, vec3(0, 0, 5), 20);
+  engine::game_object* area = nullptr;
+  for (auto* p : w().find_objects_of_type<engine::particle_system>())
+    if (p->object().position() == vec3(0, 0, 5)) area = &p->object();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->local_scale(), vec3(3.0f));
+  engine::ref<engine::game_object> ar(area);
+  seconds(1.4f);
+  EXPECT_TRUE(flash && ar);
+  seconds(0.2f);
+  EXPECT_FALSE(flash || ar) << "gone after the particle duration + 0.5 s";
+}
+
+TEST_F(OneShotEffects, resizing_scales_trails_and_lines_and_the_bow_trail_sits_inside_the_capsule) {
+  auto& shot = w().create_object("shot");
+  auto& trail = w().create_object("tail", &shot).add_component<engine::trail_renderer>();
+  auto& line = shot.add_component<engine::line_renderer>();
+  auto& sparks = shot.add_component<engine::particle_system>();
+  EXPECT_EQ(m->yuzhiti_fangda(&shot, 2.0f), &shot);
+  EXPECT_EQ(shot.local_scale(), vec3(2.0f));
+  EXPECT_FLOAT_EQ(trail.width_multiplier, 2.0f);
+  EXPECT_FLOAT_EQ(line.width_multiplier, 2.0f);
+  EXPECT_TRUE(sparks.scale_with_hierarchy);
+
+  auto& tpl = w().create_template("bow_trail");
+  tpl.add_component<engine::trail_renderer>();
+  m->yibanyuzhiti[24] = &tpl;
+  auto& bow = w().create_object("bow");
+  bow.set_local_scale(vec3(2.0f));
+  auto& cap = bow.add_component<engine::capsule_collider>();
+  cap.center = vec3(0, 0.5f, 0);
+  cap.height = 2.0f;
+  cap.radius = 0.25f;
+  m->gongji_jianying(&bow);
+  ASSERT_EQ(bow.child_count(), 1u);
+  EXPECT_NEAR(glm::distance(bow.child(0)->local_position(), vec3(0, -0.3f, 0)), 0.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(bow.child(0)->get_component<engine::trail_renderer>()->width_multiplier, 0.25f);
 }
 
 }  // namespace
