@@ -12,9 +12,11 @@
 #include "engine/particles.hpp"
 #include "engine/render.hpp"
 #include "engine/trails.hpp"
+#include "units/chongwu_bozhuo.hpp"
 #include "units/guaishuxing.hpp"
 #include "units/jiguang_shuxing.hpp"
 #include "units/lizi_shuxing.hpp"
+#include "units/wangge_lizi.hpp"
 #include "units/zidan_shuxing.hpp"
 
 namespace content {
@@ -110,6 +112,35 @@ void make_decals(engine::world& w, J& m) {
   put(m.jianzhuyuzhiti, 3, scatter);
 }
 
+// A capture beam: its line, and the effect at the far end, found by name.
+engine::game_object& capture_beam(engine::world& w, const std::string& name) {
+  auto& o = w.create_template(name);
+  o.add_component<engine::line_renderer>().width_multiplier = 0.15f;
+  auto& end = w.create_object(chongwu_bozhuo::hit_effect_name, &o);
+  end.add_component<engine::particle_system>().looping = true;
+  o.add_component<chongwu_bozhuo>();
+  return o;
+}
+
+// Skill flashes, the range ring, the capture beams, the ring and cast
+// warning, and the death dissolve.
+void make_skill_effects(engine::world& w, J& m) {
+  put(m.yibanyuzhiti, 26, effect(w, "jineng_texiao", 0.6f));
+  put(m.yibanyuzhiti, 41, effect(w, "shouhu_texiao", 1.0f));
+  auto& range = effect(w, "gongji_fanwei", 1.0f);
+  range.get_component<engine::particle_system>()->looping = true;
+  put(m.yibanyuzhiti, 3, range);
+  put(m.yibanyuzhiti, 79, capture_beam(w, "bozhuo_wanjia"));
+  put(m.yibanyuzhiti, 80, capture_beam(w, "bozhuo_guai"));
+  put(m.yibanyuzhiti, 25, effect(w, "quanquan", 1.0f));
+  auto& warning = effect(w, "shifa_tishi", 1.5f);
+  warning.get_component<engine::particle_system>()->looping = true;
+  put(m.yibanyuzhiti, 52, warning);
+  auto& dissolve = effect(w, "siwang_rongjie", 1.2f);
+  dissolve.add_component<wangge_lizi>();
+  put(m.yibanyuzhiti, 2, dissolve);
+}
+
 void make_general_effects(engine::world& w, J& m) {
   put(m.yibanyuzhiti, 6, effect(w, "yanchi_shanghai_texiao", 0.6f));
   put(m.yibanyuzhiti, 8, effect(w, "fenlie_texiao", 0.5f));
@@ -128,6 +159,7 @@ void make_general_effects(engine::world& w, J& m) {
   put(m.yibanyuzhiti, 55, ring);
   // the plain arrow of a bow's first combo step
   put(m.yibanyuzhiti, 43, projectile(w, {"jian_putong", 0.2f}, m.yiban(47), m.yiban(48)));
+  make_skill_effects(w, m);
 }
 
 void make_attack_objects(engine::world& w, J& m) {
@@ -146,6 +178,8 @@ void make_attack_objects(engine::world& w, J& m) {
   auto& blade = projectile(w, {"xuanzhuan_dao", 2.0f, false}, hit, nullptr);
   blade.get_component<zidan_shuxing>()->rotateAmount = 90.0f;
   put(m.zidan_yuzhiti, 53, blade);
+  // the blade a monster releases now and then: it circles its owner, then flies off
+  put(m.zidan_yuzhiti, 11, projectile(w, {"meiyoukaigua_dao", 1.0f, false}, hit, nullptr));
   const std::vector<std::pair<std::size_t, const char*>> areas = {
       {16, "siwang_duwu"}, {17, "zibao"},      {20, "rongyan"},  {21, "shijianniuqu"},
       {30, "huoyu"},       {31, "bingci"},     {43, "fangun_guiji"},

@@ -262,8 +262,12 @@ void build_battle_interface(engine::world& w) {
   build_level_panel(t, canvas);
   t.slot(41, "jianzhu_jiangli", canvas, false);
   t.slot(49, "xinshou", canvas, false).add_component<xinshou_shuxing>();
-  t.slot(64, "texie", canvas).add_component<texie_shuxing>();
-  t.slot(65, "texie_donghua", canvas);
+  game_object& effects = t.slot(64, "texie", canvas);
+  auto& texie = effects.add_component<texie_shuxing>();
+  texie.animators.emplace_back(&t.obj("diaoxue", effects).add_component<engine::state_machine>(states({"texie_diaoxue"})));
+  texie.animators.emplace_back(&t.obj("jingtou", effects)
+                                   .add_component<engine::state_machine>(states({"texie_jingtou", "texie_jingtou_shifang"})));
+  t.slot(65, "texie_donghua", canvas).add_component<engine::state_machine>(states({"jianxian", "xianshi"}));
   game_object& prompt = t.slot(53, "tishi", canvas);
   prompt.add_component<engine::state_machine>(states({"manmanyincang"}));
   t.obj("wenben", prompt).add_component<text_widget>();

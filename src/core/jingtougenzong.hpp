@@ -400,8 +400,17 @@ public:
   // General template `index`, or none with one log line.
   engine::game_object* yiban(int index) const;
 
-  // --- provided by the combat effects work
+  // --- combat effects: ring, cast warning, dissolve pool, special effects (jingtougenzong_texiao.cpp)
+  // Forwards to the special-effect object's fall animation.
   void jingtou_diaoxue();
+  void quanquan_yuzhiti(glm::vec3 weizhi, float yanchi, float fanwei);
+  // The cast warning at a point, destroyed once its particles finish.
+  engine::game_object* shifa_tishi(glm::vec3 weizhi, float daxiao);
+  // A dissolve effect to use now: a finished pooled one, else a new one; none without template 2.
+  wangge_lizi* chuqiao_();
+  // Starts a routine that waits and does nothing else (a scene binding).
+  void jingtou_texie(engine::game_object* game);
+  static engine::routine jingtou_texie_dengdai(engine::ref<engine::game_object> game);
 
 private:
   std::set<int> effect_templates_warned_;

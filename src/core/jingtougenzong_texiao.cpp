@@ -98,10 +98,16 @@ void jingtougenzong::lizi_xunhuan_quxiao(engine::game_object* mubiao, bool loop)
 #include "engine/particles.hpp"
 #include "engine/trails.hpp"
 #include "engine/world.hpp"
+#include "units/guaishuxing.hpp"
+#include "units/texie_shuxing.hpp"
+#include "units/wangge_lizi.hpp"
 
 namespace {
 
 constexpr int attack_trail = 24;
+constexpr int dissolve_effect = 2;
+constexpr int ring_effect = 25;
+constexpr int cast_warning = 52;
 
 }  // namespace
 
@@ -138,10 +144,72 @@ engine::routine jingtougenzong::guai_siwang_texiao_yanchi(engine::ref<guaishuxin
   if (m && guai) m->guai_siwang_texiao(guai.get());
 }
 
-// The dissolve pool comes with the effects work; for now the body just goes.
 void jingtougenzong::guai_siwang_texiao(guaishuxing* guai) {
-  if (!guai) return;
+  if (!guai || guai->object().is_destroyed()) return;
+  engine::collider* c = guai->col.get();
+  if (wangge_lizi* e = chuqiao_()) e->box_tihuan(c, c ? &c->object() : &guai->object());
+  // only hidden: the destroy the death already asked for still comes
   guai->object().set_active(false);
+}
+
+wangge_lizi* jingtougenzong::chuqiao_() {
+  // effects that went with a scene are forgotten
+  std::erase_if(chuqiao_list, [](const engine::ref<wangge_lizi>& r) { return !r; });
+  auto finished = [](wangge_lizi& e) {
+    engine::particle_system* p = e.own_system();
+    return !p || !p->is_playing();
+  };
+  for (const auto& r : chuqiao_list)
+    if (finished(*r)) r->object().set_active(false);
+  for (const auto& r : chuqiao_list) {
+    if (finished(*r) && !r->object().active_self()) {
+      r->object().set_active(true);
+      return r.get();
+    }
+  }
+  engine::game_object* t = yibanyuzhiti_at(dissolve_effect);
+  if (!t) return nullptr;
+  engine::game_object& o = world().instantiate(*t);
+  wangge_lizi* e = o.get_component<wangge_lizi>();
+  if (!e) e = &o.add_component<wangge_lizi>();
+  chuqiao_list.emplace_back(e);
+  return e;
+}
+
+void jingtougenzong::quanquan_yuzhiti(glm::vec3 weizhi, float yanchi, float fanwei) {
+  engine::game_object* t = yibanyuzhiti_at(ring_effect);
+  if (!t) return;
+  engine::game_object& e = world().instantiate(*t, weizhi + glm::vec3(0.0f, 0.3f, 0.0f), engine::identity_rotation());
+  if (auto* p = e.get_component_in_children<engine::particle_system>(true)) {
+    p->start_lifetime = yanchi;
+    p->play();
+  }
+  e.set_local_scale(e.local_scale() * fanwei);
+  world().destroy(&e, yanchi + 2.0f);
+}
+
+engine::game_object* jingtougenzong::shifa_tishi(glm::vec3 weizhi, float daxiao) {
+  engine::game_object* t = yibanyuzhiti_at(cast_warning);
+  if (!t) return nullptr;
+  engine::game_object& e = world().instantiate(*t, weizhi, engine::identity_rotation());
+  e.set_local_scale(e.local_scale() * daxiao);
+  world().destroy(&e, lizi_xunhuan_zhenquxiao(&e, false));
+  return &e;
+}
+
+void jingtougenzong::jingtou_diaoxue() {
+  if (texie_shuxing* t = texie.get()) t->jingtou_diaoxue();
+}
+
+void jingtougenzong::jingtou_texie(engine::game_object* game) {
+  if (!game || game->is_destroyed()) return;
+  world().start_routine(this, jingtou_texie_dengdai(game));
+}
+
+engine::routine jingtougenzong::jingtou_texie_dengdai(engine::ref<engine::game_object> game) {
+  co_await engine::wait_seconds{1.0f};
+  if (!game) co_return;
+  co_await engine::wait_realtime{3.0f};
 }
 
 void jingtougenzong::gongji_jianying(engine::game_object* gongji_wuqi) {

@@ -3,6 +3,7 @@
 // seconds of game time, or until stopped when it loops.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/component.hpp"
 
@@ -18,6 +19,7 @@ public:
   bool play_on_awake = true;
   bool scale_with_hierarchy = false;
   float start_size = 1.0f;             // size of a new particle, world units
+  std::string shape_mesh;  // mesh asset the emitter shape takes; empty: the system's own shape
 
   void awake() override;
   // Restarts the pass from its beginning.

@@ -21,6 +21,7 @@ class guaishuxing;
 class shengcheng_guai : public engine::component_of<shengcheng_guai> {
 public:
   // Room tasks that hits and deaths meet.
+  static constexpr int task_capture_three = 0;
   static constexpr int task_quick_kills = 2;
   static constexpr int task_ally_kill = 6;
   static constexpr int task_no_damage = 7;

@@ -109,11 +109,14 @@ void guaishuxing::awake() {
 void guaishuxing::on_destroy() {
   // the hero's reach ring has no parent, so it would outlive the hero
   if (engine::game_object* ring = gongji_fanwei_quanquan.get()) world().destroy(ring);
+  // so are the capture beams
+  for (auto* beam : {&bozhuo_guai, &bozhuo_wanjia})
+    if (engine::game_object* b = beam->get()) world().destroy(b);
 }
 
 void guaishuxing::forget_copied_parts() {
   for (auto* r : {&xiaoditu_biaoshi, &shanxing_fanweigongji_jiance, &gongji_fanwei_quanquan, &mubiao_quan,
-                  &jixingbuding, &bozhuo_guai, &bozhuo_wanjia})
+                  &jixingbuding, &bozhuo_guai, &bozhuo_wanjia, &quanquan})
     r->reset();
   gongji_buff = object().get_component<guai_gongji_buff>();
   pss_xuanyun.reset();

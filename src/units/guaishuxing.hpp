@@ -19,6 +19,7 @@
 #include "engine/path_seeker.hpp"
 #include "engine/render.hpp"
 #include "engine/rigid_body.hpp"
+#include "engine/routine.hpp"
 #include "units/buff_shuju.hpp"
 #include "units/mubiao_qun.hpp"
 
@@ -415,7 +416,47 @@ public:
   // Sends one record as an orb from `weizhi` to `coll`.
   void xiaoqiu_shiluan(engine::collider* coll, glm::vec3 weizhi, std::shared_ptr<buff_shuju> buffshuju, int yuzhiti_num);
 
+  // --- active skills, size changes, capture, blade, orbs and the range ring
+  // (guaishuxing_jineng.cpp, guaishuxing_bozhuo.cpp)
+  float shoufu_shibai_time0 = 0.0f;  // seconds at zero progress during the capture
+  float chuanci_jian_chixu0 = 0.0f;
+  float chuanci_jian_chixu = 5.0f;
+  float huiliqiu_chixu0 = 0.0f;
+  float huiliqiu_chixu = 5.0f;
+  engine::ref<engine::game_object> quanquan;  // the range ring
+  void chongwu_xiaojingling();
+  void bozhuo_shibai();
+  // Waits 1 s, then puts a random pet buff on the target of capture `xuhao`
+  // when that capture still runs.
+  static engine::routine chongwu_buff(engine::ref<guaishuxing> self, int xuhao);
+  void juhua_ren(float num);
+  void juhua_wuqi(float num);
+  void juhua_ren_jianglin(float num);
+  void suoxiao_ren_jianglin(float num);
+  void juhua_wuqi_jianglin(float num);
+  void suoxiao_wuqi_jianglin(float num);
+  void gongji_fanwei(bool kaiqi);
+  // Operations without effect.
+  void gongji_fanwei() {}
+  void gongji_shifang() {}
+  void gongji_shifang_gongjian(engine::collider*) {}
+  void gongji_shifang_jinzhan(engine::collider*) {}
+  void baozhu_buff_ins() {}
+  void chongjibo_buff_ins() {}
+  void genzong_zidan_buff_ins() {}
+  void bugen_zidan_buff_ins() {}
+  void qili_bei_donghua() {}
+
 private:
+  // Which capture is running, so a pet buff waiting on an ended one is dropped.
+  int shoufu_xuhao_ = 0;
+  // Enlargements holding, and the stun immunity from before the first of them.
+  int juhua_ren_zhong_ = 0;
+  bool xuanyun_bool_yuanshi_ = false;
+  void sifang_fanwei(float k);  // multiplies the four reaches
+  void juhua_ren_huifu(float num, engine::vec3 s);
+  engine::game_object* bozhuo_xian(engine::ref<engine::game_object>& slot, int yuzhiti);
+
   void forget_copied_parts();
   // --- behaviour steps (guaishuxing_xingwei.cpp)
   void cebian_gongzuo(float now);

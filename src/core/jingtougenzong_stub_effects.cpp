@@ -1,4 +1,0 @@
-// Placeholder until the combat effects land.
-#include "core/jingtougenzong.hpp"
-
-void jingtougenzong::jingtou_diaoxue() {}
