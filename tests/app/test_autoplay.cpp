@@ -81,6 +81,7 @@ TEST(Autoplay, TwoLevelsCarryOverAndTheSameSeedPlaysTheSameGame) {
   ASSERT_EQ(a.exit_code, 0) << a.out;
   EXPECT_TRUE(has(a, "victory on level 2")) << a.out;
   EXPECT_TRUE(has(a, "summary: won, levels won 2 of 2")) << a.out;
+  EXPECT_FALSE(has(a, "mutation offer has no confirm control")) << a.out;
   for (const char* f : {"shezhi_.bytes", "cundang1.bytes", "cundang2.bytes"})
     EXPECT_TRUE(std::filesystem::exists(a_saves / "kervalo_" / f)) << f;
   auto b = autoplay("--seed 7 --levels 2", b_saves);

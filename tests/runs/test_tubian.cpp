@@ -413,6 +413,28 @@ TEST_F(tubian_test, hazards_that_need_the_hero_wait_for_one_and_the_others_do_no
   EXPECT_EQ(decals().size(), 1u);
 }
 
+TEST_F(tubian_test, the_level_fires_an_active_hazard_on_its_period_while_the_room_fights) {
+  changjing_kaishi& c = level(1);
+  shengcheng_guai& r = room(task_room, engine::vec3(100.0f, 0.0f, 0.0f));
+  guaishuxing& h = hero(engine::vec3(0.0f));
+  h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 1e9f;
+  settle();
+  enter(h, r);
+  ASSERT_EQ(r.wancheng_bool, 1);
+  const float period = c.rongyan_time;
+  ASSERT_GT(period, 0.0f);
+  const float start = w().time();
+  c.rongyan_time0 = start;
+  seconds(period + 0.5f);
+  EXPECT_EQ(c.rongyan_time0, start) << "mutation 3 is not active";
+  c.tubian_sudukuangmo(3);
+  frames(1);
+  EXPECT_GT(c.rongyan_time0, start + period);
+  const float fired = c.rongyan_time0;
+  seconds(period * 0.5f);
+  EXPECT_EQ(c.rongyan_time0, fired);
+}
+
 TEST_F(tubian_test, sweeps_cross_the_room_box_from_beyond_its_sides) {
   changjing_kaishi& c [[maybe_unused]] = level(1);
   shengcheng_guai& r = room(task_room, engine::vec3(100.0f, 0.0f, 0.0f));
