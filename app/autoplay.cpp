@@ -12,6 +12,7 @@
 #include "interface/jiemian_kongzhi.hpp"
 #include "runs/changjing_kaishi.hpp"
 #include "runs/rouge_shuxing.hpp"
+#include "runs/tubian_shuxing.hpp"
 #include "runs/shengcheng_guai.hpp"
 #include "runs/xianjing_shuxing.hpp"
 #include "units/guaishuxing.hpp"
@@ -223,7 +224,11 @@ bool bot::on_panels() {
     return true;
   }
   if (shown(panels + "tubian")) {
-    // no mutations: confirm the offer as it stands
+    // like a player in a hurry: tick the first card, then confirm
+    auto* card = under_main_interface(panels + "tubian/ka0");
+    auto* t = card ? card->get_component<tubian_shuxing>() : nullptr;
+    if (t && shown(panels + "tubian/ka0/queding") && press(panels + "tubian/ka0/queding"))
+      say("mutation taken " + std::to_string(t->tubian_leixing));
     if (!press(panels + "tubian/queding")) say("mutation offer has no confirm control");
     return true;
   }

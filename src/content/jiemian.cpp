@@ -3,6 +3,7 @@
 // bound to its named handler.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "content/content.hpp"
 #include "engine/scene_loader.hpp"
@@ -15,6 +16,7 @@
 #include "interface/xuetiao_shuxing.hpp"
 #include "interface/yuyan_shuxing.hpp"
 #include "runs/rouge_shuxing.hpp"
+#include "runs/tubian_shuxing.hpp"
 #include "runs/xunlu.hpp"
 
 namespace content {
@@ -122,6 +124,20 @@ public:
       o.add_component<shengyin_ui>();
     }
     return c;
+  }
+
+  // A mutation card: its picture and its three texts.
+  tubian_shuxing& tubian_card(game_object& o) {
+    o.add_component<engine::image>().sprite = "tubian_ka";
+    for (const char* n : tubian_shuxing::text_names) obj(n, o).add_component<text_widget>();
+    return o.add_component<tubian_shuxing>();
+  }
+  // A button shown as a picture, with its sounds.
+  game_object& icon_button(const std::string& name, game_object& parent, const std::string& sprite,
+                           engine::control_handler handler) {
+    game_object& o = button(name, parent, {std::move(handler)});
+    o.add_component<engine::image>().sprite = sprite;
+    return o;
   }
 
   engine::world& w_;
@@ -257,11 +273,24 @@ void build_battle_panels(tree& t, game_object& level) {
   t.label(56, "shuaxin_jiage", t.button("shuaxin", rewards, {ui_call(&jiemian_kongzhi::shuaxin_jiangli_rouge)}));
   game_object& offer = t.obj("tubian", panels, false);
   t.label(59, "wenben", offer);
-  for (std::size_t i = 0; i < 3; ++i) t.slot(10 + i, "ka" + std::to_string(i), offer);
+  for (std::size_t i = 0; i < 3; ++i) {
+    game_object& card = t.slot(10 + i, "ka" + std::to_string(i), offer);
+    t.tubian_card(card);
+    // tick and untick act on the card they sit on
+    t.icon_button("queding", card, "gou", [](game_object& b) {
+      if (auto* c = b.get_component_in_parent<tubian_shuxing>()) c->tubian_queding();
+    });
+    t.icon_button("quxiao", card, "cha", [](game_object& b) {
+      if (auto* c = b.get_component_in_parent<tubian_shuxing>()) c->tubian_quxiao();
+    });
+  }
   t.label(57, "shuaxin_jiage", t.button("shuaxin", offer, {ui_call(&jiemian_kongzhi::shuaxin_jiangli_tubian)}));
+  t.icon_button("queding", offer, "queding", ui_call(&jiemian_kongzhi::tubian_queding));
   game_object& list = t.obj("tubian_lie", panels, false);
   t.label(60, "wenben", list);
   t.slot(18, "lie", list);
+  // the list opens over whatever is shown; closing it leaves that as it was
+  t.icon_button("guanbi", list, "cha", hide_ancestor("tubian_lie"));
   game_object& map = t.obj("ditu", panels, false);
   t.label(61, "wenben", map);
   t.button("guanbi", map, {ui_call_bool(&jiemian_kongzhi::ditu_dakai, false)});
@@ -364,8 +393,14 @@ void build_screens(tree& t, game_object& canvas) {
 
 void build_templates(tree& t) {
   build_level_entry(t);
-  t.tpl(13, "tubian_wenben").add_component<text_widget>();
-  t.tpl(19, "tubian_tiao");
+  game_object& label = t.tpl(13, "tubian_wenben");
+  label.add_component<text_widget>();
+  label.add_component<tubian_wenben>();
+  label.add_component<engine::button>().on_click.push_back([](game_object& o) {
+    if (auto* l = o.get_component<tubian_wenben>()) l->tubian_button();
+  });
+  label.add_component<shengyin_ui>();
+  t.tubian_card(t.tpl(19, "tubian_tiao"));
   t.tpl(46, "piao_wenben").add_component<text_widget>();
   t.tpl(54, "paihang_tiao");
   // card lines: a label/value pair, a heading and a description

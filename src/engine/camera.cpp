@@ -173,3 +173,26 @@ void camera_brain::late_update() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+// ---------------------------------------------------------------- screen effects
+
+post_effect* post_process_profile::find(const std::string& name) {
+  for (post_effect& e : effects)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+post_effect& post_process_profile::get_or_add(const std::string& name) {
+  if (post_effect* e = find(name)) return *e;
+  effects.push_back(post_effect{name});
+  return effects.back();
+}
+
+post_process_profile& post_process_volume::profile_or_new() {
+  if (!profile) profile = std::make_shared<post_process_profile>();
+  return *profile;
+}
+
+}  // namespace engine

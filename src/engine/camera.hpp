@@ -8,6 +8,8 @@
 // priorities go to the one that became live most recently.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/collider.hpp"
@@ -91,10 +93,32 @@ public:
   void late_update() override;
 };
 
-// Screen effects (mutation hazards). Headless: a weight and named switches.
+// One screen effect of a profile (a vignette, a colour grade): a name and
+// whether it is drawn. Headless, nothing draws; the switch is the state.
+struct post_effect {
+  std::string name;
+  bool active = false;
+  float intensity = 0.45f;
+};
+
+// A set of screen effects. Volumes may share one profile, as they share an
+// asset in an editor: a switch made through one volume shows in all.
+struct post_process_profile {
+  std::vector<post_effect> effects;
+  // The effect of that name, or none.
+  post_effect* find(const std::string& name);
+  // The effect of that name, added (switched off) when the profile has none.
+  post_effect& get_or_add(const std::string& name);
+};
+
+// Screen effects (mutation hazards). Headless: a weight and a profile of
+// named switches; a volume without a profile gets an empty one on first use.
 class post_process_volume : public component_of<post_process_volume> {
 public:
   float weight = 1.0f;
+  std::shared_ptr<post_process_profile> profile;
+
+  post_process_profile& profile_or_new();
 };
 
 }  // namespace engine

@@ -113,6 +113,12 @@ public:
   static int rougeshuxing_str(int num, float rouge_num);
   void chongfeng_wenben(int num, int shuliang);
 
+  // --- mutation offer and list (jiemian_kongzhi_tubian.cpp)
+  // The offer's confirm: activates the ticked mutations and resumes the fight.
+  void tubian_queding();
+  // Battle panel 4 with one entry per active mutation.
+  void rouge_mianban_zhanshi();
+
   // --- settings panel (jiemian_kongzhi_shezhi.cpp)
   void shezhi_chushihua();
   void yinyue_daxiao();

@@ -179,8 +179,3 @@ void changjing_kaishi::hazards(::shengcheng_guai& room) {
     if (!self) return;
   }
 }
-
-// ---------------------------------------------------------------- mutations
-
-void changjing_kaishi::tubian_shengcheng() {}
-void changjing_kaishi::tubian_fuzhi(guaishuxing&) {}

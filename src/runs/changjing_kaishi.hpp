@@ -64,10 +64,24 @@ public:
   void chushihua_tubian();
   bool tubian_you(int id) const;
 
-  // --- mutations: filled in with the mutation work
+  // --- mutations (changjing_kaishi_tubian.cpp)
+  static constexpr int tubian_zongshu = 27;     // ids 1-27
+  static constexpr int tubian_vignette = 14;
+  static constexpr int tubian_chaoyuanshiju_id = 15;
+  static constexpr const char* vignette_name = "vignette";
+  // Pauses the game and deals three mutations that are not active yet.
   void tubian_shengcheng();
-  // The level's mutations on a unit being set up.
+  // Activates mutation `num`; nothing for an active id.
+  void tubian_sudukuangmo(int num);
+  // Takes an active mutation back: its monster buff, its vignette, its id.
+  void tubian_shanchu(int num);
+  // The level's mutations on a unit being set up: monsters only.
   void tubian_fuzhi(guaishuxing& gshuxing);
+  // Monster-buff skill row of mutation `num`; 0 when it has none.
+  static int tubian_buff_hang(int num);
+  // Switches the vignette of the manager's screen-effect profile.
+  static void vignette(bool on);
+  void on_destroy() override;
 
 private:
   void hazard_periods();

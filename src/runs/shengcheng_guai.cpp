@@ -415,20 +415,3 @@ void kaimen_shuxing::on_trigger_enter(engine::collider& other) {
   if (other.object().tag != "Player" || !room || !room->chushihua) return;
   room->xunlu_(other);
 }
-
-// ---------------------------------------------------------------- mutation hooks
-
-void shengcheng_guai::tubian_jianshangpingzhang(guaishuxing&) {}
-void shengcheng_guai::tubian_rongyan() {}
-void shengcheng_guai::tubian_shijianniuqu() {}
-void shengcheng_guai::tubian_jingongbushu() {}
-void shengcheng_guai::tubian_guidaopao() {}
-void shengcheng_guai::tubian_jinghuaguangshu() {}
-void shengcheng_guai::tubian_baofengxue() {}
-void shengcheng_guai::tubian_longjuanfengbao() {}
-void shengcheng_guai::tubian_zidanfengbao() {}
-void shengcheng_guai::tubian_dianciquyu() {}
-void shengcheng_guai::tubian_kuangrezhanqu() {}
-void shengcheng_guai::tubian_daofeng() {}
-
-void shengcheng_guai::tubian_anjiankuangmo() {}

@@ -75,8 +75,6 @@ public:
   int chuguai_cishu = 3;
   bool chuguai_zhong = false;
   int tubian_anjiankuangmo_int = 0;
-  // One combo step of the hero while mutation 13 runs; the mutation work fills it in.
-  void tubian_anjiankuangmo();
 
   void start() override;
   void on_trigger_enter(engine::collider& other) override;
@@ -106,8 +104,15 @@ public:
   // How many monsters one wave sends.
   int bo_shuliang() const;
 
-  // --- mutation hazards and unit hooks: filled in with the mutation work
+  // --- mutation hazards and unit hooks (shengcheng_guai_tubian.cpp)
+  static constexpr int yuzhiti_pingzhang = 59;  // general template of the mutation-4 barrier
+  static constexpr int tubian_lianji_hang = 129;  // skill row whose column 86 is the combo threshold
+  // Barrier of mutation 4 on a monster this room created.
   void tubian_jianshangpingzhang(guaishuxing& gshuxing);
+  // Mutation 15 at a monster's set-up: the monster goes for the hero.
+  static void tubian_chaoyuanshiju(guaishuxing& gshuxing);
+  // One combo step of the hero while mutation 13 is active.
+  void tubian_anjiankuangmo();
   void tubian_rongyan();
   void tubian_shijianniuqu();
   void tubian_jingongbushu();
@@ -125,6 +130,11 @@ public:
 
 private:
   engine::routine xunlubiao_();
+  engine::routine pingzhang_yinxian(engine::ref<engine::game_object> pingzhang, int miao);
+  // Casts of a hazard row from grid points toward the mirrored side of the room.
+  void tubian_jingxiang(int row, int lay);
+  // Sweeps of a hazard row across the room along x; `xie` sweeps diagonally.
+  void tubian_saodang(int row, bool xie);
   engine::routine yanchi(engine::vec3 weizhi, engine::ref<engine::game_object> guai, bool zuihou);
 };
 

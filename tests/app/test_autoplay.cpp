@@ -85,6 +85,7 @@ TEST(Autoplay, WinsChapter1WithItsBossAndTheSameSeedPlaysTheSameGame) {
   ASSERT_EQ(a.exit_code, 0) << a.out;
   for (const char* piece : {"level 4 start", "boss 146 appears", "victory on level 4", "summary: won, levels won 4 of 4"})
     EXPECT_TRUE(has(a, piece)) << piece << "\n" << a.out;
+  EXPECT_FALSE(has(a, "mutation offer has no confirm control")) << a.out;
   for (const char* f : {"shezhi_.bytes", "cundang1.bytes", "cundang2.bytes", "cundang3.bytes", "cundang4.bytes"})
     EXPECT_TRUE(std::filesystem::exists(a_saves / "kervalo_" / f)) << f;
   EXPECT_EQ(a.events, b.events);
