@@ -25,6 +25,7 @@
 class guai_gongji_buff;
 class guai_gongji_wuqi;
 class jineng_shuxing;
+class zidan_fantan;
 
 using clip_list = std::vector<engine::clip_transition>;
 using weapon_list = std::vector<engine::ref<guai_gongji_wuqi>>;
@@ -442,4 +443,6 @@ public:
   void jineng_zhongzu_zhixing();    // race skill
   void jineng_bingzhong_zhixing();  // class skill
 
+  // --- provided by the roll work: the roll hitbox the time-stop aura reports to
+  engine::ref<zidan_fantan> zidanfantan;
 };
