@@ -1,5 +1,6 @@
 // Attack dispatch: projectile fans with their group targets, delayed release,
-// attacks after a ground warning, the warning decals and casts from skill rows.
+// particle attacks and laser beams, attacks after a ground warning, the
+// warning decals and casts from skill rows.
 #include <algorithm>
 #include <cmath>
 

@@ -325,4 +325,20 @@ TEST_F(ParticlesAndLasers, a_beam_follows_its_transform_and_hides_when_switched)
   EXPECT_EQ(line->points, points);
 }
 
+TEST_F(ParticlesAndLasers, the_second_builder_starts_at_its_follow_transform_with_the_given_side) {
+  guaishuxing& hero = unit(9, vec3(2, 0, 0));
+  auto rec = record({{L::lifetime, 1}, {L::radius, 12}});
+  auto made = m->jiguang_shanghai(&hero.object(), 23, 8.0f, vec3(2, 0, 10), &hero.object(), 0, {}, rec);
+  jiguang_shuxing* j = beam_of(made);
+  ASSERT_NE(j, nullptr);
+  EXPECT_EQ(made[0]->position(), hero.object().position());
+  EXPECT_EQ(j->gensui.get(), &hero.object());
+  EXPECT_FALSE(j->kong);
+  EXPECT_EQ(j->lay_qunti, J::lay_play);
+  EXPECT_EQ(j->zidan_shanghai, 8.0f);
+  EXPECT_TRUE(m->jiguang_shanghai(&hero.object(), 999, 8.0f, vec3(0.0f), nullptr, 1, {}, rec).empty());
+  seconds(1.1f);
+  EXPECT_FALSE(made[0]);
+}
+
 }  // namespace
