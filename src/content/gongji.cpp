@@ -71,18 +71,51 @@ engine::game_object& projectile(engine::world& w, const shot_spec& s, engine::ga
   return o;
 }
 
-engine::game_object& particle_area(engine::world& w, const std::string& name) {
-  auto& o = w.create_template(name);
+// A particle attack. Still particles (speed 0) strike a capsule around the
+// object on the record's interval; moving ones strike what they touch.
+struct area_spec {
+  const char* name;
+  float duration;
+  float lifetime;
+  float speed = 0.0f;
+  float radius = 1.0f;
+  engine::emission_shape kind = engine::emission_shape::sphere;
+  float rate = 10.0f;
+  int burst = 0;
+  bool looping = false;
+  float below = 0.0f;  // the shape's centre sits this far under the object
+};
+
+engine::game_object& particle_area(engine::world& w, const area_spec& a, engine::game_object* hit) {
+  auto& o = w.create_template(a.name);
   auto& p = o.add_component<engine::particle_system>();
-  p.duration = 2.0f;
-  o.add_component<lizi_shuxing>();
+  p.duration = a.duration;
+  p.start_lifetime = a.lifetime;
+  p.start_speed = a.speed;
+  p.looping = a.looping;
+  p.rate_over_time = a.rate;
+  if (a.burst > 0) p.bursts.push_back({0.0f, a.burst});
+  p.shape.kind = a.kind;
+  p.shape.radius = a.radius;
+  p.shape.position = engine::vec3(0.0f, -a.below, 0.0f);
+  p.max_particles = 200;
+  o.add_component<lizi_shuxing>().hit_game = hit;
   return o;
 }
 
-engine::game_object& laser(engine::world& w, const std::string& name) {
+// A beam: its line, and the impact effect child at its far end.
+engine::game_object& laser(engine::world& w, const std::string& name, engine::game_object* hit) {
   auto& o = w.create_template(name);
-  o.add_component<engine::line_renderer>().width_multiplier = 0.4f;
-  o.add_component<jiguang_shuxing>();
+  auto& line = o.add_component<engine::line_renderer>();
+  line.width_multiplier = 0.4f;
+  line.shared_material = glow_material(name + "_mat");
+  line.shared_material->set_texture_scale("_MainTex", engine::vec2(1.0f));
+  line.shared_material->set_texture_scale("_Noise", engine::vec2(1.0f));
+  auto& impact = w.create_object("HitEffect", &o);
+  impact.add_component<engine::particle_system>().looping = true;
+  if (hit) impact.add_component<engine::mesh_renderer>().shared_material = glow_material(name + "_hit_mat");
+  auto& j = o.add_component<jiguang_shuxing>();
+  j.HitOffset = 0.1f;
   return o;
 }
 
@@ -180,12 +213,22 @@ void make_attack_objects(engine::world& w, J& m) {
   put(m.zidan_yuzhiti, 53, blade);
   // the blade a monster releases now and then: it circles its owner, then flies off
   put(m.zidan_yuzhiti, 11, projectile(w, {"meiyoukaigua_dao", 1.0f, false}, hit, nullptr));
-  const std::vector<std::pair<std::size_t, const char*>> areas = {
-      {16, "siwang_duwu"}, {17, "zibao"},      {20, "rongyan"},  {21, "shijianniuqu"},
-      {30, "huoyu"},       {31, "bingci"},     {43, "fangun_guiji"},
+  using S = engine::emission_shape;
+  const std::vector<std::pair<std::size_t, area_spec>> areas = {
+      // still areas: a shape radius of 0.5 makes the struck capsule match the
+      // warning circle, whose radius is the record's size + 1
+      {16, {"siwang_duwu", 2.0f, 1.0f, 0.0f, 0.5f}},
+      {17, {"zibao", 0.3f, 0.5f, 0.0f, 0.5f}},
+      {20, {"rongyan", 1.5f, 0.5f, 0.0f, 0.5f}},
+      {21, {"shijianniuqu", 2.0f, 1.0f, 0.0f, 0.5f}},
+      {30, {"huoyu", 1.5f, 0.5f, 0.0f, 0.5f}},
+      // spikes burst up and out of the ground
+      {31, {"bingci", 0.5f, 0.4f, 8.0f, 0.3f, S::hemisphere, 0.0f, 24, false, 0.6f}},
+      // the roll's trail sprays all round the hitbox it follows
+      {43, {"fangun_guiji", 2.0f, 0.3f, 6.0f, 0.5f, S::sphere, 40.0f, 0, true}},
   };
-  for (const auto& [index, name] : areas) put(m.zidan_yuzhiti, index, particle_area(w, name));
-  put(m.zidan_yuzhiti, 23, laser(w, "jinghua_guangshu"));
+  for (const auto& [index, spec] : areas) put(m.zidan_yuzhiti, index, particle_area(w, spec, hit));
+  put(m.zidan_yuzhiti, 23, laser(w, "jinghua_guangshu", hit));
 }
 
 // Five combo clips per hero. Melee heroes swing with the main hand (and the

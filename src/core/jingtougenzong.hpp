@@ -373,7 +373,8 @@ public:
                                           mubiao_qun qunti_mubiao, engine::collider* beigongji_danwei,
                                           engine::vec3 beigongji_danwei_v3, const buff_shuju_list& buffshuju,
                                           std::shared_ptr<buff_shuju> zidan_leixing, engine::vec3 yuanshi_jiasudu);
-  // Particle areas and laser beams are not delivered yet: these log and create nothing.
+  // One particle attack: damage and interval from the record (columns 6 and
+  // 50), destroyed after its system's duration + 3 s.
   object_list lizi_shanghai_(engine::game_object* yuzhiti, engine::vec3 chusheng_weizhi, int layer,
                              engine::game_object* gongji_danwei, engine::vec3 beigongji_danwei_v3,
                              const buff_shuju_list& buffshuju, std::shared_ptr<buff_shuju> zidan_leixing);
@@ -381,6 +382,11 @@ public:
                                 int layer, engine::game_object* gongji_danwei, engine::vec3 beigongji_danwei_v3,
                                 const buff_shuju_list& buffshuju, engine::game_object* gensui,
                                 std::shared_ptr<buff_shuju> zidan_leixing);
+  // A beam of attack template `yuzhiti_haoma` that follows `chusheng_weizhi`
+  // from its position, with no aim child; side `player_dimian`.
+  object_list jiguang_shanghai(engine::game_object* gongjidanwei, int yuzhiti_haoma, float shanghai,
+                               engine::vec3 gongji_weizhi, engine::game_object* chusheng_weizhi, int player_dimian,
+                               const buff_shuju_list& buffshuju, std::shared_ptr<buff_shuju> zidan_leixing);
   // Fan angles in degrees: 0, -30, +30, -60, +60, ...
   static std::vector<float> sanshe_canshu(int num);
   // A ground warning decal of kind 1 circle, 2 arc or 3 scatter lines; none

@@ -1,5 +1,6 @@
 // Attack dispatch: projectile fans with their group targets, delayed release,
-// attacks after a ground warning, the warning decals and casts from skill rows.
+// particle attacks and laser beams, attacks after a ground warning, the
+// warning decals and casts from skill rows.
 #include <algorithm>
 #include <cmath>
 
@@ -254,17 +255,85 @@ engine::routine jingtougenzong::zidan_yanchi_shifang(float time, engine::ref<zid
 
 // ---------------------------------------------------------------- particle areas and lasers
 
-object_list jingtougenzong::lizi_shanghai_(engine::game_object* yuzhiti, engine::vec3, int, engine::game_object*,
-                                           engine::vec3, const buff_shuju_list&, std::shared_ptr<buff_shuju>) {
-  engine::log_info(std::string("particle attack ") + (yuzhiti ? yuzhiti->name : "?") + " is not delivered yet");
-  return {};
+object_list jingtougenzong::lizi_shanghai_(engine::game_object* yuzhiti, engine::vec3 chusheng_weizhi, int layer,
+                                           engine::game_object* gongji_danwei, engine::vec3 beigongji_danwei_v3,
+                                           const buff_shuju_list& buffshuju, std::shared_ptr<buff_shuju> zidan_leixing) {
+  if (!yuzhiti) return {};
+  engine::world& w = world();
+  engine::game_object& o = w.instantiate(*yuzhiti, chusheng_weizhi, facing(chusheng_weizhi, beigongji_danwei_v3));
+  o.set_local_scale(o.local_scale() * (1.0f + lie(zidan_leixing, jineng_lie::size)));
+  // hero attacks strike monsters; a record aimed at the bearer's own side turns that round
+  const bool monster_attack = layer == lay_int_guai_wuqi;
+  const bool own_side = round_half_even(lie(zidan_leixing, jineng_lie::trigger_target)) != 1;
+  const int side = monster_attack != own_side ? 1 : 0;
+  for (lizi_shuxing* l : o.get_components_in_children<lizi_shuxing>(true)) {
+    l->gongjidanwei = gongji_danwei;
+    if (l->kaishi_jieshu_leixing == 0) {
+      l->zidanshuxing = buffshuju;
+      l->zidan_leixing = zidan_leixing;
+      l->zidan_shanghai = static_cast<float>(round_half_even(lie(zidan_leixing, jineng_lie::damage)));
+      l->zidan_jiange = lie(zidan_leixing, jineng_lie::rehit_interval);
+    }
+    l->pengzhuang_gaibian(side);
+  }
+  const auto* p = o.get_component_in_children<engine::particle_system>(true);
+  w.destroy(&o, (p ? p->duration : 0.0f) + 3.0f);
+  return {engine::ref<engine::game_object>(&o)};
 }
 
-object_list jingtougenzong::jiguang_shanghai_(engine::game_object* yuzhiti, engine::vec3, float, int,
-                                              engine::game_object*, engine::vec3, const buff_shuju_list&,
-                                              engine::game_object*, std::shared_ptr<buff_shuju>) {
-  engine::log_info(std::string("laser attack ") + (yuzhiti ? yuzhiti->name : "?") + " is not delivered yet");
-  return {};
+namespace {
+
+// The beam fields both laser builders fill.
+void fill_laser(engine::game_object& o, engine::game_object* kong, float damage, engine::game_object* gongji_danwei,
+                const buff_shuju_list& buffshuju, engine::game_object* gensui,
+                const std::shared_ptr<buff_shuju>& zidan_leixing, int side) {
+  jiguang_shuxing* j = o.get_component_in_children<jiguang_shuxing>(true);
+  if (!j) {
+    engine::log_warn(o.name + ": no laser component; the object stays inert");
+    return;
+  }
+  j->kong = kong;
+  j->buffshuju = buffshuju;
+  j->gongji_danwei = gongji_danwei;
+  j->gensui = gensui;
+  j->zidan_leixing = zidan_leixing;
+  j->zidan_shanghai = damage;
+  j->pengzhuang_gaibian(side);
+}
+
+}  // namespace
+
+object_list jingtougenzong::jiguang_shanghai_(engine::game_object* yuzhiti, engine::vec3 chusheng_weizhi,
+                                              float zidanshanghai, int layer, engine::game_object* gongji_danwei,
+                                              engine::vec3 beigongji_danwei_v3, const buff_shuju_list& buffshuju,
+                                              engine::game_object* gensui, std::shared_ptr<buff_shuju> zidan_leixing) {
+  if (!yuzhiti) return {};
+  engine::world& w = world();
+  const engine::vec3 aim(beigongji_danwei_v3.x, chusheng_weizhi.y, beigongji_danwei_v3.z);
+  const engine::quat turn = facing(chusheng_weizhi, aim);
+  engine::game_object& o = w.instantiate(*yuzhiti, chusheng_weizhi, turn);
+  engine::game_object* empty = kong_game.get();
+  engine::game_object& kong = empty ? w.instantiate(*empty, &o) : w.create_object("kong_game", &o);
+  kong.set_rotation(turn);
+  kong.set_local_position(engine::vec3(0.0f, 0.0f, 10.0f));
+  fill_laser(o, &kong, zidanshanghai, gongji_danwei, buffshuju, gensui, zidan_leixing,
+             layer != lay_int_guai_wuqi ? 1 : 0);
+  w.destroy(&o, lie(zidan_leixing, jineng_lie::lifetime));
+  return {engine::ref<engine::game_object>(&o)};
+}
+
+object_list jingtougenzong::jiguang_shanghai(engine::game_object* gongjidanwei, int yuzhiti_haoma, float shanghai,
+                                             engine::vec3 gongji_weizhi, engine::game_object* chusheng_weizhi,
+                                             int player_dimian, const buff_shuju_list& buffshuju,
+                                             std::shared_ptr<buff_shuju> zidan_leixing) {
+  engine::game_object* tpl = gongji_moban(yuzhiti_haoma);
+  if (!tpl) return {};
+  engine::world& w = world();
+  const engine::vec3 at = chusheng_weizhi ? chusheng_weizhi->position() : object().position();
+  engine::game_object& o = w.instantiate(*tpl, at, facing(at, gongji_weizhi));
+  fill_laser(o, nullptr, shanghai, gongjidanwei, buffshuju, chusheng_weizhi, zidan_leixing, player_dimian);
+  w.destroy(&o, lie(zidan_leixing, jineng_lie::lifetime));
+  return {engine::ref<engine::game_object>(&o)};
 }
 
 // ---------------------------------------------------------------- ground warnings

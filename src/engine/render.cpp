@@ -12,6 +12,11 @@ float material::number(const std::string& key, float fallback) const {
   return it == floats.end() ? fallback : it->second;
 }
 
+vec2 material::texture_scale(const std::string& key) const {
+  auto it = texture_scales.find(key);
+  return it == texture_scales.end() ? vec2(1.0f) : it->second;
+}
+
 const material_ptr& renderer::material_instance() {
   if (!instance_) instance_ = std::make_shared<material>(shared_material ? *shared_material : material{});
   return instance_;

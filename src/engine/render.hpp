@@ -15,10 +15,13 @@ struct material {
   std::string name;
   std::map<std::string, vec4> colors;
   std::map<std::string, float> floats;
+  std::map<std::string, vec2> texture_scales;  // repeats of a named texture
 
   // The property, or the given fallback when the material has none.
   vec4 color(const std::string& key, const vec4& fallback = vec4(1.0f)) const;
   float number(const std::string& key, float fallback = 0.0f) const;
+  vec2 texture_scale(const std::string& key) const;
+  void set_texture_scale(const std::string& key, const vec2& scale) { texture_scales[key] = scale; }
 };
 
 using material_ptr = std::shared_ptr<material>;

@@ -503,5 +503,4 @@ public:
   void jineng_jipao_zhixing();      // sprint skill
   void jineng_zhongzu_zhixing();    // race skill
   void jineng_bingzhong_zhixing();  // class skill
-
 };
