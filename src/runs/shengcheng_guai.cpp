@@ -335,7 +335,7 @@ void shengcheng_guai::wancheng() {
   wancheng_bool = 2;
   fangjian_leixing = 0;
   if (jingtougenzong* m = manager()) m->ui_shengyin_kongzhi(14);
-  if (steam_jiaoben* s = steam_jiaoben::jing.get()) {
+  if (steam_jiaoben* s = steam_jiaoben::this_one.get()) {
     s->rshang_fen += shanghai_zonghe;
     s->paihangbang___shangcun();
   }
