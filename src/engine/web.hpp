@@ -23,7 +23,8 @@ namespace engine {
 struct web_settings {
   std::chrono::milliseconds timeout{10000};  // whole request, connect included
   std::size_t max_header_bytes = 16 * 1024;  // all headers together
-  std::size_t max_body_bytes = 1024 * 1024;  // read and thrown away
+  // Hosts reached without the environment's proxy (curl's NOPROXY list).
+  std::string no_proxy;
 };
 
 // Lower-cased header name -> value as sent, first occurrence kept.

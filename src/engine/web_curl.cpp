@@ -66,6 +66,7 @@ void run_transfer(std::shared_ptr<transfer_state> s, std::string url, web_settin
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.timeout.count()));
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    if (!settings.no_proxy.empty()) curl_easy_setopt(c, CURLOPT_NOPROXY, settings.no_proxy.c_str());
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, s.get());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
