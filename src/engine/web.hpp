@@ -7,6 +7,7 @@
 // The world has no network unless one is installed: the default client fails
 // every request at once with "offline", so tests never reach the network.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <deque>
@@ -58,7 +59,8 @@ public:
   std::unique_ptr<web_request> get(const std::string& url) override;
 };
 
-// libcurl on one worker thread per request.
+// libcurl on one worker thread per request; only http and https, no
+// redirects. Destroying the client waits (at most the timeout) for workers.
 class curl_web_client : public web_client {
 public:
   explicit curl_web_client(web_settings s = {});
@@ -67,6 +69,7 @@ public:
 
 private:
   web_settings settings_;
+  std::shared_ptr<std::atomic<int>> running_ = std::make_shared<std::atomic<int>>(0);
 };
 
 // Tests: answers scripted in order; each finishes `frames_to_finish` polls of

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -56,7 +57,8 @@ std::size_t on_body(char*, std::size_t, std::size_t, void* user) {
   return 0;
 }
 
-void run_transfer(std::shared_ptr<transfer_state> s, std::string url, web_settings settings) {
+void run_transfer(std::shared_ptr<transfer_state> s, std::string url, web_settings settings,
+                  std::shared_ptr<std::atomic<int>> running) {
   std::string error;
   if (CURL* c = curl_easy_init()) {
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -87,17 +89,20 @@ void run_transfer(std::shared_ptr<transfer_state> s, std::string url, web_settin
     if (!s->error.empty()) s->headers.clear();
   }
   s->finished.store(true, std::memory_order_release);
+  running->fetch_sub(1);
 }
 
 class curl_request : public web_request {
 public:
-  curl_request(std::string url, web_settings settings) : url_(std::move(url)), settings_(settings) {
+  curl_request(std::string url, web_settings settings, std::shared_ptr<std::atomic<int>> running)
+      : url_(std::move(url)), settings_(settings), running_(std::move(running)) {
     state_->max_header_bytes = settings.max_header_bytes;
   }
   void send() override {
     if (sent_) return;
     sent_ = true;
-    std::thread(run_transfer, state_, url_, settings_).detach();
+    running_->fetch_add(1);
+    std::thread(run_transfer, state_, url_, settings_, running_).detach();
   }
   bool done() const override {
     if (!state_->finished.load(std::memory_order_acquire)) return false;
@@ -118,6 +123,7 @@ public:
 private:
   std::string url_;
   web_settings settings_;
+  std::shared_ptr<std::atomic<int>> running_;
   std::shared_ptr<transfer_state> state_ = std::make_shared<transfer_state>();
   bool sent_ = false;
   mutable bool copied_ = false;
@@ -132,11 +138,16 @@ curl_web_client::curl_web_client(web_settings s) : settings_(s) {
   (void)initialised;
 }
 
-// Workers may still be running; libcurl's global state stays for the process.
-curl_web_client::~curl_web_client() = default;
+// Workers end within their timeout; waiting for them keeps a transfer from
+// outliving the program's teardown.
+curl_web_client::~curl_web_client() {
+  const auto limit = std::chrono::steady_clock::now() + settings_.timeout + std::chrono::seconds(1);
+  while (running_->load() > 0 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
 
 std::unique_ptr<web_request> curl_web_client::get(const std::string& url) {
-  return std::make_unique<curl_request>(url, settings_);
+  return std::make_unique<curl_request>(url, settings_, running_);
 }
 
 }  // namespace engine
