@@ -224,11 +224,17 @@ bool bot::on_panels() {
     return true;
   }
   if (shown(panels + "tubian")) {
-    // like a player in a hurry: tick the first card, then confirm
-    auto* card = under_main_interface(panels + "tubian/ka0");
-    auto* t = card ? card->get_component<tubian_shuxing>() : nullptr;
-    if (t && shown(panels + "tubian/ka0/queding") && press(panels + "tubian/ka0/queding"))
-      say("mutation taken " + std::to_string(t->tubian_leixing));
+    // tick the first card, as a player in a hurry would, passing over the one
+    // whose description says the hero's own blows come back at it: a melee
+    // hero cannot fight through that
+    for (int i = 0; i < 3; ++i) {
+      const std::string ka = panels + "tubian/ka" + std::to_string(i);
+      auto* card = under_main_interface(ka);
+      auto* t = card && card->active_in_hierarchy() ? card->get_component<tubian_shuxing>() : nullptr;
+      if (!t || t->tubian_leixing == changjing_kaishi::tubian_shared_damage) continue;
+      if (shown(ka + "/queding") && press(ka + "/queding")) say("mutation taken " + std::to_string(t->tubian_leixing));
+      break;
+    }
     if (!press(panels + "tubian/queding")) say("mutation offer has no confirm control");
     return true;
   }

@@ -10,6 +10,7 @@
 #include "content/content.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
+#include "engine/web.hpp"
 #include "engine/world.hpp"
 
 namespace {
@@ -35,12 +36,14 @@ int main(int argc, char** argv) {
   std::string save_dir;
   double max_seconds = 10.0;
   bool autoplay = false;
+  bool network = false;
   int levels = 1;
   app.add_flag("--autoplay", autoplay, "a bot plays from the main menu through the levels");
   app.add_option("--levels", levels, "levels the bot plays (with --autoplay)")->check(CLI::Range(1, 16));
   app.add_option("--seed", seed, "seed of the global random generator");
   app.add_option("--data", data_dir, "folder holding the design tables");
   app.add_option("--save-dir", save_dir, "persistent data folder (saves)");
+  app.add_flag("--network", network, "fetch the network date over the web (offline by default)");
   auto* max_opt =
       app.add_option("--max-seconds", max_seconds, "game seconds to run")->check(CLI::NonNegativeNumber);
   CLI11_PARSE(app, argc, argv);
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
   engine::world w;
   w.assets().set_data_dir(data_dir);
   if (!save_dir.empty()) w.assets().set_persistent_data_path(save_dir);
+  if (network) w.add_system<engine::curl_web_client>();
   content::register_scenes(w);
   w.build_scene(content::zhujiemian_scene);
 

@@ -100,7 +100,8 @@ void build_persistent_objects(engine::world& w) {
 
   build_main_interface(w, w.create_object("jiemian_kongzhi"));
   w.create_object("input_shuxing").add_component<input_shuxing>();
-  w.create_object("steam_jiaoben").add_component<steam_jiaoben>();
+  // the game-services link sits on the manager's object
+  mgr_obj.add_component<steam_jiaoben>();
 }
 
 void build_main_menu(engine::world& w) {

@@ -15,6 +15,8 @@
 #include "interface/xin_guanka_xze.hpp"
 #include "interface/xuetiao_shuxing.hpp"
 #include "interface/yuyan_shuxing.hpp"
+#include "platform/Implementation.hpp"
+#include "platform/steam_jiaoben.hpp"
 #include "runs/rouge_shuxing.hpp"
 #include "runs/tubian_shuxing.hpp"
 #include "runs/xunlu.hpp"
@@ -163,7 +165,9 @@ void build_home_tabs(tree& t, game_object& menu) {
 
   // tab 1: shop with its three sub-pages
   game_object& shop = t.obj("shangdian", tabs, false);
-  t.label(8, "wenben", t.slot(5, "baoxiang", shop));
+  game_object& chest = t.slot(5, "baoxiang", shop);
+  t.label(8, "wenben", chest);
+  t.button("guanggao_jinbi", chest, {});
   t.label(9, "wenben", t.slot(6, "tuijian", shop));
   game_object& gems = t.slot(7, "baoshi", shop);
   t.label(10, "wenben", gems);
@@ -380,6 +384,7 @@ void build_screens(tree& t, game_object& canvas) {
   t.label(21, "wenben", victory);
   t.label(22, "jiangli", victory);
   t.label(23, "wenben", t.button("lingqu", victory, {ui_call(&jiemian_kongzhi::shengli_danbeijiangli)}));
+  t.button("guanggao", victory, {});
 
   game_object& boss = t.obj("boss", screens, false);
   t.label(28, "wenben", boss);
@@ -402,7 +407,9 @@ void build_templates(tree& t) {
   label.add_component<shengyin_ui>();
   t.tubian_card(t.tpl(19, "tubian_tiao"));
   t.tpl(46, "piao_wenben").add_component<text_widget>();
-  t.tpl(54, "paihang_tiao");
+  game_object& rank_row = t.tpl(54, "paihang_tiao");
+  rank_row.add_component<rank_gezi>();  // finds its three texts when a row is made
+  for (const char* n : {"fenshu", "wenben", "xuhao"}) t.w_.create_object(n, &rank_row).add_component<text_widget>();
   // card lines: a label/value pair, a heading and a description
   game_object& line = t.w_.create_template("hang");
   line.add_component<rouge_wenben_shuxing>();
@@ -415,6 +422,30 @@ void build_templates(tree& t) {
   }
 }
 
+// The advert buttons: the victory screen's (the reward through a video) and
+// the shop's (a plain video for coins).
+void build_adverts(engine::world& w, game_object& root) {
+  game_object& o = w.create_object("guanggao", &root);
+  o.add_component<guanggao_shuxing>();
+  o.add_component<guanggao_danyuan>();
+  auto& ads = o.add_component<Implementation>();
+  const engine::ref<Implementation> self(&ads);
+  const auto bind = [&](game_object* page, const char* name, void (Implementation::*show)()) -> engine::button* {
+    game_object* b = page ? page->find_child(name) : nullptr;
+    engine::button* button = b ? b->get_component<engine::button>() : nullptr;
+    if (button)
+      button->on_click.push_back([self, show](game_object&) {
+        if (Implementation* i = self.get()) (i->*show)();
+      });
+    return button;
+  };
+  jiemian_kongzhi* ui = root.get_component<jiemian_kongzhi>();
+  game_object* screens = ui ? ui->gezi_at(8) : nullptr;
+  ads.rewardedButton = bind(screens ? screens->find_child("shengli") : nullptr, "guanggao",
+                            &Implementation::ShowRewardedVideo_shuangbei);
+  ads.rewardedButton1 = bind(ui ? ui->gezi_at(5) : nullptr, "guanggao_jinbi", &Implementation::ShowRewardedVideo);
+}
+
 }  // namespace
 
 void build_main_interface(engine::world& w, engine::game_object& root) {
@@ -423,6 +454,7 @@ void build_main_interface(engine::world& w, engine::game_object& root) {
   game_object& canvas = w.create_object("canvas", &root);
   build_screens(t, canvas);
   build_templates(t);
+  build_adverts(w, root);
 }
 
 void build_hero_view(engine::world& w, xunlu& nav) {

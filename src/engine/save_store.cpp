@@ -203,6 +203,26 @@ bool save_store::exists(const std::string& key) const {
   return std::filesystem::is_regular_file(path_of(key), ec);
 }
 
+bool write_plain_file(const std::filesystem::path& file, std::string_view text) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  auto fail = [&](const std::string& why) {
+    log_error("write " + file.string() + ": " + why);
+    return false;
+  };
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return fail("cannot create the folder");
+  auto tmp = write_temp(file, text);
+  if (!tmp) return fail("cannot write a temp file");
+  std::filesystem::rename(*tmp, file, ec);
+  if (ec) {
+    std::filesystem::remove(*tmp, ec);
+    return fail("cannot rename the temp file");
+  }
+  if (!fsync_path(folder, O_RDONLY | O_DIRECTORY)) log_warn("write " + file.string() + ": cannot sync the folder");
+  return true;
+}
+
 bool save_store::write(const std::string& key, std::string_view plain) const {
   const std::filesystem::path file = path_of(key);
   auto fail = [&](const std::string& why) {

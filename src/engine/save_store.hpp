@@ -49,6 +49,10 @@ struct save_read_result {
   std::string plain;  // set for ok and from_backup
 };
 
+// Replaces `file` with `text`, unenciphered, atomically (temp file, fsync,
+// rename, fsync the folder); creates the folder. False (logged) on failure.
+bool write_plain_file(const std::filesystem::path& file, std::string_view text);
+
 class save_store {
 public:
   explicit save_store(save_settings s) : settings_(std::move(s)) {}

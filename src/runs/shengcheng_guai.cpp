@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/Extensions.hpp"
@@ -334,8 +335,13 @@ void shengcheng_guai::wancheng() {
   }
   wancheng_bool = 2;
   fangjian_leixing = 0;
-  if (jingtougenzong* m = manager()) m->ui_shengyin_kongzhi(14);
-  if (steam_jiaoben* s = steam_jiaoben::jing.get()) {
+  if (jingtougenzong* m = manager()) {
+    m->ui_shengyin_kongzhi(14);
+    // a cleared room pays skill points for the skill tree: one per 20 damage dealt
+    const std::int64_t points = std::clamp<std::int64_t>(shanghai_zonghe / skill_point_damage, 0, INT32_MAX);
+    if (points > 0) m->fenshu_jianshao(-static_cast<int>(points));
+  }
+  if (steam_jiaoben* s = steam_jiaoben::this_one.get()) {
     s->rshang_fen += shanghai_zonghe;
     s->paihangbang___shangcun();
   }

@@ -68,6 +68,7 @@ public:
   int chongfeng_int = 0;
   std::vector<float> xiaomie3_time;
   std::int64_t shanghai_zonghe = 0;
+  static constexpr std::int64_t skill_point_damage = 20;  // damage per skill point a clear pays
   float kaishi_chuguai_time = 0.0f;
   bool renwu_wancheng = false;
   int dangqian_renwu = 0;

@@ -9,6 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/navigation.hpp"
 #include "interface/jiemian_kongzhi.hpp"
+#include "engine/game_services.hpp"
 #include "platform/steam_jiaoben.hpp"
 #include "run_fixture.hpp"
 #include "runs/chuansongmen_shuxing.hpp"
@@ -210,8 +211,9 @@ TEST_F(run_test, clearing_opens_the_doors_and_reports_the_damage_total) {
   settle();
   enter(h, r);
   r.shanghai_zonghe = 1234;
-  steam_jiaoben& s = *steam_jiaoben::jing;
+  steam_jiaoben& s = *steam_jiaoben::this_one;
   s.rshang_fen = 10;
+  m().shezhi_cundang->jinengshu_fenshu = 5;
   r.chuguai_cishu = 0;
   seconds(2.6f);
   clear_monsters(r);
@@ -219,8 +221,14 @@ TEST_F(run_test, clearing_opens_the_doors_and_reports_the_damage_total) {
 
   EXPECT_EQ(r.wancheng_bool, 2);
   EXPECT_EQ(r.fangjian_leixing, 0);
-  EXPECT_EQ(s.rshang_fen, 1244);
   EXPECT_EQ(r.shanghai_zonghe, 0);
+  EXPECT_EQ(m().shezhi_cundang->jinengshu_fenshu, 5 + 1234 / 20);  // the clear pays skill points
+  frames(3);
+  // the damage reached the daily score report (offline: nobody signed in, v = 0)
+  auto* services = w().get_system<engine::offline_game_services>();
+  ASSERT_NE(services, nullptr);
+  EXPECT_EQ(services->reported, (std::vector<std::int64_t>{1244}));
+  EXPECT_EQ(s.rshang_fen, 0);
   for (std::size_t i = 0; i <= 3; ++i)
     EXPECT_EQ(r.part(i)->get_component<engine::state_machine>()->current_state_name(), "kaimen");
   for (std::size_t i = 5; i <= 8; ++i) EXPECT_TRUE(r.part(i)->get_component<engine::collider>()->is_trigger);

@@ -1,0 +1,37 @@
+// Designer tool: numbers monster templates and exports the sheet "ceship".
+//
+//   cehua_mingcheng --persistent <folder> <template>[:ranged] ...
+//
+// Templates are numbered 50, 51, ... in the order given (printed as
+// "<name><TAB><number>"). A template marked ":ranged" counts as ranged (it has
+// a projectile clip). Each line of <folder>/kervalo/ceship.csv holds the name,
+// the kind ("0" melee, "1" ranged) and the two values of the template's size
+// word ("xiao", "zhong", "da" or "boss"); a name with none is listed without
+// values, one with several takes the first (both logged).
+#include <CLI/CLI.hpp>
+
+#include "cehua_common.hpp"
+
+int main(int argc, char** argv) {
+  CLI::App app{"cehua_mingcheng: numbers monster templates and exports the sheet \"ceship\""};
+  std::filesystem::path persistent;
+  std::vector<std::string> templates;
+  app.add_option("--persistent", persistent, "persistent folder; the sheet goes to <folder>/kervalo/ceship.csv")
+      ->required();
+  app.add_option("templates", templates, "template names, in order; append :ranged for a ranged one")->required();
+  CLI11_PARSE(app, argc, argv);
+
+  cehua_app::tool_world tw(persistent);
+  const std::string mark = ":ranged";
+  for (std::string name : templates) {
+    const bool ranged = name.size() > mark.size() && name.compare(name.size() - mark.size(), mark.size(), mark) == 0;
+    if (ranged) name.resize(name.size() - mark.size());
+    guaishuxing& u = tw.unit(name);
+    if (ranged) u.donghua_projectile.push_back(engine::clip_transition{engine::make_clip(name + "@Projectile", 1.0f)});
+  }
+  if (!tw.tools->easy_save("ceship", tw.tools->mingcheng_biao())) return 1;
+  for (const auto& g : tw.tools->game)
+    if (const guaishuxing* u = g ? g->get_component<guaishuxing>() : nullptr)
+      std::cout << g->name << "\t" << u->guai_leixing << "\n";
+  return 0;
+}
