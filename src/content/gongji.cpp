@@ -153,6 +153,8 @@ void make_attack_objects(engine::world& w, J& m) {
   for (const auto& [index, name] : areas) put(m.zidan_yuzhiti, index, particle_area(w, name));
   put(m.zidan_yuzhiti, 23, laser(w, "jinghua_guangshu"));
   put(m.zidan_yuzhiti, 45, laser(w, "fangun_jiguang"));
+  // the beam monsters breathe from a muzzle
+  put(m.zidan_yuzhiti, 32, laser(w, "guai_jiguang"));
 }
 
 // Five combo clips per hero. Melee heroes swing with the main hand (and the

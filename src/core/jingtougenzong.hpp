@@ -402,6 +402,8 @@ public:
 
   // --- provided by the combat effects work
   void jingtou_diaoxue();
+  // Cast warning effect at a point, scaled by `daxiao`; returns it.
+  engine::game_object* shifa_tishi(glm::vec3 weizhi, float daxiao);
 
 private:
   std::set<int> effect_templates_warned_;

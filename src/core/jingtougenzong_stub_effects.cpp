@@ -2,3 +2,4 @@
 #include "core/jingtougenzong.hpp"
 
 void jingtougenzong::jingtou_diaoxue() {}
+engine::game_object* jingtougenzong::shifa_tishi(glm::vec3, float) { return nullptr; }
