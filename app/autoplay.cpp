@@ -286,13 +286,17 @@ void bot::fight_or_walk() {
   if (!h || !level) return;
   const engine::vec3 p = h->object().position();
 
-  // monsters first: walk up to the nearest and keep attacking
+  // monsters first: walk up to the nearest and keep attacking; shooters and
+  // casters hurt from afar, so a near one goes before a melee monster
   guaishuxing* nearest = nullptr;
-  float best = 1e9f;
+  float best = 1e9f, best_score = 1e9f;
   for (guaishuxing* g : w_.find_objects_of_type<guaishuxing>()) {
     if (g->guai_npc_shuxing != 0 || g->dangqian_shengmingzhi <= 0.0f) continue;
     float d = flat_distance(g->object().position(), p);
-    if (d < best) {
+    const bool shooter = !g->donghua_projectile.empty() || !g->donghua_cast.empty();
+    float score = shooter && d < 15.0f ? d * 0.5f : d;
+    if (score < best_score) {
+      best_score = score;
       best = d;
       nearest = g;
     }
@@ -300,7 +304,17 @@ void bot::fight_or_walk() {
   shengcheng_guai* room = level->dangqian_shengcheng.get();
   const bool fighting = room && room->wancheng_bool == 1;
   if (nearest && (fighting || best < 12.0f)) {
-    if (best > 2.5f) steer(nearest->object().position());
+    const engine::vec3 tp = nearest->object().position();
+    if (best > 2.5f) {
+      steer(tp);
+    } else {
+      // circle the target while striking, so the other monsters' shots miss
+      engine::vec3 away(p.x - tp.x, 0.0f, p.z - tp.z);
+      float len = glm::length(away);
+      away = len > 1e-3f ? away / len : engine::vec3(1.0f, 0.0f, 0.0f);
+      const float turn = std::fmod(static_cast<float>(w_.time_precise()), 4.0f) < 2.0f ? 1.0f : -1.0f;
+      steer(tp + away * 2.0f + engine::vec3(-away.z, 0.0f, away.x) * (2.0f * turn));
+    }
     if (--attack_cooldown_ <= 0) {
       w_.input().press("J");
       attack_cooldown_ = 12;

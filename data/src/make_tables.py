@@ -151,12 +151,14 @@ def monster_row(chapter, tier, kind_index):
         9: 5 + 2 * tier,
         11: flying, 12: 0, 13: 2 if name == "charger" else 1,
         14: 0.05 * tier, 15: 1.5, 16: 0, 17: 0,
-        23: [98] if caster else [],
+        # shamans drop ice spikes on the target, warlocks rain fire around it
+        23: ([46] if name == "shaman" else [45]) if caster else [],
         24: 1 if name == "brute" else 0, 25: 0,
         26: 5 + 5 * tier + 3 * chapter, 29: 0,
         30: 1 + kind_index, 31: 0.5, 32: 21 + kind_index, 33: 0.7,
         42: [66] if tier == 2 else [],
-        44: 0, 45: 0, 46: 0,
+        # the wisp breathes a laser from its orb
+        44: 7 if name == "wisp" else 0, 45: 32 if name == "wisp" else 0, 46: 0,
         50: (1 + kind_index % 3) if ranged else 0,
         51: (87 + kind_index % 4) if ranged else 0, 52: 8 if name == "wisp" else 0,
         56: 0,
@@ -169,10 +171,10 @@ def monster_row(chapter, tier, kind_index):
 
 
 BOSSES = [
-    ("forest_treant_lord", 25, 2500, 1.8, 3, False, [98]),
-    ("crypt_bone_king", 60, 5500, 1.6, 3.2, True, [98, 66]),
-    ("ember_drake", 75, 7000, 1.5, 3.6, True, [98]),
-    ("void_herald", 95, 9000, 1.4, 3.8, True, [66, 98]),
+    ("forest_treant_lord", 25, 2500, 1.8, 3, False, [46]),
+    ("crypt_bone_king", 60, 5500, 1.6, 3.2, True, [45, 46]),
+    ("ember_drake", 75, 7000, 1.5, 3.6, True, [45]),
+    ("void_herald", 95, 9000, 1.4, 3.8, True, [46, 45]),
 ]
 
 
@@ -184,7 +186,7 @@ def boss_row(b):
         11: 0, 12: 0, 13: 1.5, 14: 0.1, 15: 1.8, 16: 0, 17: 0,
         23: casts, 24: 1, 25: 1, 26: 200, 29: 0,
         30: 10, 31: 0.8, 32: 30, 33: 1, 42: [66],
-        44: 15 if ranged else 0, 45: 2 if ranged else 0, 46: 0,
+        44: 7 if ranged else 0, 45: 32 if ranged else 0, 46: 0,
         50: 3 if ranged else 0, 51: 91 if ranged else 0, 52: 9 if ranged else 0,
         56: 1 if ranged else 0, 72: 0.6,
     }

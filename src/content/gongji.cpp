@@ -229,6 +229,8 @@ void make_attack_objects(engine::world& w, J& m) {
   };
   for (const auto& [index, spec] : areas) put(m.zidan_yuzhiti, index, particle_area(w, spec, hit));
   put(m.zidan_yuzhiti, 23, laser(w, "jinghua_guangshu", hit));
+  // the beam monsters breathe from a muzzle
+  put(m.zidan_yuzhiti, 32, laser(w, "guai_jiguang", hit));
 }
 
 // Five combo clips per hero. Melee heroes swing with the main hand (and the

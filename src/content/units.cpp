@@ -110,6 +110,8 @@ const weapon_spec bow{"wuqi_gong", 0, {0.3f, 1.2f, 0.3f}, true, true};
 const weapon_spec staff{"wuqi_zhang", 0, {0.4f, 1.1f, 0.2f}, true};
 const weapon_spec shield{"wuqi_zuo", 1, {-0.4f, 1.0f, 0.3f}};
 const weapon_spec off_hand{"wuqi_you", 2, {-0.4f, 1.0f, 0.3f}};
+// a floating orb the wisp shoots and breathes its beam from
+const weapon_spec orb{"wuqi_qiu", 0, {0.0f, 0.6f, 0.3f}, true};
 
 // The kind's clip lists, events named by the designer routine.
 void give_clips(guaishuxing& u, const std::string& kind) {
@@ -164,7 +166,7 @@ void make_monsters(engine::world& w, J& m) {
       {"archer", {}, {bow}},
       {"shaman", {}, {staff}},
       {"bat", {0.4f, 1.0f, true}, {}},
-      {"wisp", {0.4f, 1.0f, true}, {}},
+      {"wisp", {0.4f, 1.0f, true}, {orb}},
       {"charger", {0.6f, 1.8f}, {sword}},
       {"warlock", {}, {staff, shield}},
   }};
@@ -176,8 +178,10 @@ void make_monsters(engine::world& w, J& m) {
     m.guaiyuzhiti.emplace_back(&o);
   }
   for (int row = boss_rows_first; row <= boss_rows_last; ++row) {
+    // the first boss only fights hand to hand; the others shoot from a staff's muzzle
+    const weapon_spec& main = row == boss_rows_first ? sword : staff;
     auto& o = make_unit(w, "boss_" + std::to_string(row), row, {1.2f, 4.0f}, engine::vec4(0.5f, 0.1f, 0.5f, 1.0f),
-                        {sword, shield, off_hand});
+                        {main, shield, off_hand});
     static const std::array<const char*, 4> boss_kinds = {"boss_forest_treant_lord", "boss_crypt_bone_king",
                                                           "boss_ember_drake", "boss_void_herald"};
     give_clips(*o.get_component<guaishuxing>(), boss_kinds[static_cast<std::size_t>(row - boss_rows_first) % 4]);

@@ -269,6 +269,46 @@ public:
   // The body centre: the bounds centre of the body collider, else the position.
   engine::vec3 shenti_zhongxin() const;
 
+  // --- ranged shots, beams, forward burst, charged shot and casts (guaishuxing_yuancheng.cpp)
+  // Temporary effects of the current attack: beams, charge effects, the cast warning.
+  std::vector<engine::ref<engine::game_object>> penhuo_linshi;
+  void _gongji_yuancheng_kaishi();
+  void _gongji_yuancheng_jieshu();
+  void dulongzhuan_kaishi();
+  void dulongzhuan_zhong();
+  void dulongzhuan_jieshu();
+  void _jiguang_kaishi();
+  void _jiguang_zhong();
+  void zhen_jiguang_kaishi();
+  void zhen_jiguang_zhong();
+  void zhen_jiguang_jieshu();
+  void _xulipao_kaishi();
+  void _xulipao_jieshu();
+  void _cast_kaishi();
+  void _cast_jieshu();
+  // The point at `tran`'s height, or at the body centre's height without it.
+  engine::vec3 gaoduyizhihua(engine::vec3 weizhi, const engine::collider* tran = nullptr) const;
+  // A random candidate kept apart from the picks so far by `juli` on every
+  // axis, unless the candidates are too few for the picks.
+  static engine::vec3 weizhi_linshi_(const std::vector<engine::vec3>& qunti, const std::vector<engine::vec3>& linshi,
+                                     float juli);
+  // Where the drawn cast lands, by its placement mode.
+  engine::vec3 yunshishu_dian() const;
+  // Rebuilds the stored cast candidates unless `dian` is near their centre.
+  void yunshishu_houxuan(engine::vec3 dian, float s);
+  // Carried buffs of the combo step plus a record of `buff_row` turned by `jiaodu`.
+  buff_shuju_list yuancheng_buff(int buff_row, engine::vec3 jiaodu = engine::vec3(0.0f)) const;
+  // The standard dispatch: this unit's layer, damage, target and velocity.
+  std::vector<engine::ref<engine::game_object>> yuancheng_fashe(engine::game_object* yuzhiti, engine::vec3 start,
+                                                                engine::vec3 aim, const buff_shuju_list& carried,
+                                                                std::shared_ptr<buff_shuju> record,
+                                                                engine::game_object* gensui = nullptr);
+  // Attack template of the current combo step, or none.
+  engine::game_object* meibu_moban() const;
+  // Slow channel, and its release.
+  void man_yindao();
+  void yindao_shifang();
+
   // --- lifecycle: the set-up runs once, when the unit is created
   void awake() override;
   void on_destroy() override;

@@ -23,6 +23,22 @@ const engine::event_table<guaishuxing>& guaishuxing::clip_events() {
       {"jinzhan_youshou_xuanzhuan", &guaishuxing::jinzhan_youshou_xuanzhuan},
       {"gongjian_kaishi", &guaishuxing::gongjian_kaishi},
       {"gongjian_jieshu", &guaishuxing::gongjian_jieshu},
+      // ranged, beam, charged and cast phases
+      {"_gongji_yuancheng_kaishi", &guaishuxing::_gongji_yuancheng_kaishi},
+      {"_gongji_yuancheng_jieshu", &guaishuxing::_gongji_yuancheng_jieshu},
+      {"jinzhan_zuoshou_xuanzhuan", &guaishuxing::jinzhan_zuoshou_xuanzhuan},
+      {"dulongzhuan_kaishi", &guaishuxing::dulongzhuan_kaishi},
+      {"dulongzhuan_zhong", &guaishuxing::dulongzhuan_zhong},
+      {"dulongzhuan_jieshu", &guaishuxing::dulongzhuan_jieshu},
+      {"_jiguang_kaishi", &guaishuxing::_jiguang_kaishi},
+      {"_jiguang_zhong", &guaishuxing::_jiguang_zhong},
+      {"zhen_jiguang_kaishi", &guaishuxing::zhen_jiguang_kaishi},
+      {"zhen_jiguang_zhong", &guaishuxing::zhen_jiguang_zhong},
+      {"zhen_jiguang_jieshu", &guaishuxing::zhen_jiguang_jieshu},
+      {"_xulipao_kaishi", &guaishuxing::_xulipao_kaishi},
+      {"_xulipao_jieshu", &guaishuxing::_xulipao_jieshu},
+      {"_cast_kaishi", &guaishuxing::_cast_kaishi},
+      {"_cast_jieshu", &guaishuxing::_cast_jieshu},
   };
   return table;
 }
