@@ -8,6 +8,7 @@
 
 #include "core/jingtougenzong.hpp"
 #include "engine/dungeon.hpp"
+#include "engine/indicators.hpp"
 #include "engine/widgets.hpp"
 #include "interface/jiemian_kongzhi.hpp"
 #include "runs/changjing_kaishi.hpp"
@@ -285,6 +286,19 @@ void bot::fight_or_walk() {
   changjing_kaishi* level = m ? m->changjing.get() : nullptr;
   if (!h || !level) return;
   const engine::vec3 p = h->object().position();
+
+  // a warned strike is coming down here: step out of its circle first
+  for (engine::circle_indicator* c : w_.find_objects_of_type<engine::circle_indicator>()) {
+    if (!c->object().active_in_hierarchy()) continue;
+    const engine::vec3 q = c->object().position();
+    engine::vec2 off(p.x - q.x, p.z - q.z);
+    const float r = glm::length(off);
+    if (r >= c->radius + 0.8f) continue;
+    if (r < 1e-3f) off = engine::vec2(1.0f, 0.0f);
+    const engine::vec2 out = glm::normalize(off) * (c->radius + 1.5f);
+    steer(engine::vec3(q.x + out.x, p.y, q.z + out.y));
+    return;
+  }
 
   // monsters first: walk up to the nearest and keep attacking; shooters and
   // casters hurt from afar, so a near one goes before a melee monster

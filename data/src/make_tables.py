@@ -105,13 +105,18 @@ HEROES = [
 ]
 
 
+# Every hero mends a little with each attack: health carries from level to
+# level, and without it a run wears the hero down before the chapter boss.
+HERO_HEAL_PER_ATTACK = 3
+
+
 def hero_row(h, sound):
     (name, dmg, hp, interval, speed, melee, ranged, crit, crit_mult, heal, steal,
      innate, steps, size) = h
     row = {
         0: "hero_" + name, 1: dmg, 2: hp, 3: interval, 4: speed,
         5: melee[0], 6: melee[1], 7: ranged[0], 8: ranged[1], 9: 5,
-        11: 0, 12: 1, 13: 1.5, 14: crit, 15: crit_mult, 16: heal, 17: steal,
+        11: 0, 12: 1, 13: 1.5, 14: crit, 15: crit_mult, 16: heal + HERO_HEAL_PER_ATTACK, 17: steal,
         23: [], 24: 0, 25: 0, 26: 0, 29: 0,
         30: sound, 31: 0.6, 32: 20 + sound, 33: 0.8, 42: innate,
         44: 0, 45: 0, 46: 0, 50: 0, 51: 0, 52: 0, 56: 0, 72: size,
@@ -171,7 +176,7 @@ def monster_row(chapter, tier, kind_index):
 
 
 BOSSES = [
-    ("forest_treant_lord", 25, 2500, 1.8, 3, False, [46]),
+    ("forest_treant_lord", 20, 2000, 1.8, 3, False, [46]),
     ("crypt_bone_king", 60, 5500, 1.6, 3.2, True, [45, 46]),
     ("ember_drake", 75, 7000, 1.5, 3.6, True, [45]),
     ("void_herald", 95, 9000, 1.4, 3.8, True, [46, 45]),

@@ -31,6 +31,21 @@ constexpr int trail_row = 15;
 constexpr int orb_row = 118;
 constexpr int trail_marker = 4;
 
+// Tweens how long the trail lingers, keyed by the trail so a new tween replaces it.
+engine::tween_handle trail_time_tween(engine::tween_system& tw, engine::game_object& owner,
+                                      engine::trail_renderer& trail, float to, float seconds) {
+  tw.kill_key(&trail);
+  engine::ref<engine::trail_renderer> tr(&trail);
+  engine::tween_handle h = tw.to(
+      &owner, [tr] { return tr ? tr->time : 0.0f; },
+      [tr](float v) {
+        if (tr) tr->time = v;
+      },
+      to, seconds);
+  h.set_key(&trail);
+  return h;
+}
+
 bool holds(const std::vector<engine::ref<engine::collider>>& list, const engine::ref<engine::collider>& c) {
   return std::find(list.begin(), list.end(), c) != list.end();
 }
@@ -113,15 +128,7 @@ void zidan_fantan::kaishi(float time) {
   // 2
   if (auto* trail = object().get_component_in_children<engine::trail_renderer>(true)) {
     trail->start_color = trail->end_color = engine::vec4(1.0f);
-    tw.kill_key(trail);
-    engine::ref<engine::trail_renderer> tr(trail);
-    tw.to(
-          &object(), [tr] { return tr ? tr->time : 0.0f; },
-          [tr](float v) {
-            if (tr) tr->time = v;
-          },
-          0.35f, 0.15f)
-        .set_key(trail);
+    trail_time_tween(tw, object(), *trail, 0.35f, 0.15f);
   }
   // 3
   for (auto* p : object().get_components_in_children<engine::particle_system>(true)) {
@@ -161,15 +168,8 @@ void zidan_fantan::jieshu() {
   }
   // 4
   if (auto* trail = object().get_component_in_children<engine::trail_renderer>(true)) {
-    tw.kill_key(trail);
     engine::ref<engine::trail_renderer> tr(trail);
-    tw.to(
-          &object(), [tr] { return tr ? tr->time : 0.0f; },
-          [tr](float v) {
-            if (tr) tr->time = v;
-          },
-          0.0f, 0.05f)
-        .set_key(trail)
+    trail_time_tween(tw, object(), *trail, 0.0f, 0.05f)
         .on_complete([tr] {
           if (engine::trail_renderer* t = tr.get())
             t->start_color = t->end_color = engine::vec4(1.0f, 1.0f, 1.0f, 0.0f);
