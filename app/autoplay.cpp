@@ -262,7 +262,11 @@ void bot::steer(const engine::vec3& toward) {
     if (r > 1e-3f && r < trap_margin) away += off / r * (trap_margin - r);
   }
   if (glm::length(away) > 1e-3f) {
-    d += away * 1.5f;
+    // slide round the trap rather than back off it: pushing straight back
+    // can balance the pull toward a door behind it and leave the bot standing
+    engine::vec2 side = away - glm::dot(away, d) * d;
+    if (glm::length(side) < 1e-3f) side = engine::vec2(-d.y, d.x) * glm::length(away);
+    d += side * 2.0f + away * 0.75f;
     const float l2 = glm::length(d);
     if (l2 > 1e-3f) d /= l2;
   }
