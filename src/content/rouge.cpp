@@ -294,6 +294,8 @@ void build_level(engine::world& w, const level_assets& assets) {
   auto& gen = gen_obj.add_component<engine::dungeon_generator>();
   configure_generator(gen, assets.rooms, static_cast<std::uint32_t>(engine::global_random().range(0, INT_MAX)));
   w.create_object("changjing").add_component<changjing_kaishi>();
+  // each level scene carries its own battle interface
+  build_battle_interface(w);
 }
 
 }  // namespace

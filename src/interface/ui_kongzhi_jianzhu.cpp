@@ -51,7 +51,7 @@ engine::routine ui_kongzhi::jianzhu_mianban_fuzhi_yanchi(engine::ref<ui_kongzhi>
   if (!self) co_return;
   self->jianzhumianban_bool = false;
   self->funeng_beibao_buff_fuzhi();
-  co_await engine::wait_seconds(tianchong_yanchi);
+  co_await engine::wait_seconds{tianchong_yanchi};
   if (!self) co_return;
   self->jianzhumianban_bool = true;
   // the fill runs when the menu opens, so it leaves the menu showing

@@ -9,6 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/navigation.hpp"
 #include "interface/jiemian_kongzhi.hpp"
+#include "interface/ui_kongzhi.hpp"
 #include "engine/game_services.hpp"
 #include "platform/steam_jiaoben.hpp"
 #include "run_fixture.hpp"
@@ -390,6 +391,9 @@ TEST_F(run_test, a_level_scene_builds_its_rooms_and_starts_the_hero_in_the_start
   EXPECT_FLOAT_EQ(at.x, centre.x);
   EXPECT_FLOAT_EQ(at.z, centre.z);
   EXPECT_EQ(xunlu::jing->cine->follow.get(), &m().player->object());
+  // the scene's own battle interface, with its HUD
+  ASSERT_TRUE(ui_kongzhi::jing);
+  EXPECT_TRUE(ui_kongzhi::jing->object().active_in_hierarchy());
 
   // level 1: two trap tiles per floor of a fighting room, one spike per wall; lamps everywhere
   for (const auto& ref : c->shengcheng_guai) {
