@@ -192,6 +192,10 @@ for row, en, zh in main:
 
 NAMES = {"en": "English", "zh": "中文"}
 
+# Rows whose cells 1, 2, ... name the values 0, 1, ... of a card column
+# (cell 1 is also the row's second text); these add the names after it.
+VALUE_NAMES = {316: [("Targets the enemy", "作用于敌人")]}
+
 
 def table(lang):
     last = max(T)
@@ -207,7 +211,10 @@ def table(lang):
         text, second = (en, en2) if lang == "en" else (zh, zh2)
         for piece in (text, second):
             assert '"' not in piece and "\t" not in piece and "\n" not in piece, (r, piece)
-        lines.append(text + "\t" + second)
+        cells = [text, second]
+        if r in VALUE_NAMES:
+            cells += [pair[0] if lang == "en" else pair[1] for pair in VALUE_NAMES[r]]
+        lines.append("\t".join(cells))
     return "\n".join(lines) + "\n"
 
 

@@ -272,8 +272,9 @@ TEST_F(CardView, LinesGoToTheirSectionsInColumnOrderWithTheirLabels) {
   EXPECT_EQ(lines(c, 0), (std::vector<std::string>{"Rebound three times", "Bounces off walls three times"}))
       << "a label with a description adds its heading and text";
   EXPECT_EQ(lines(c, 3), std::vector<std::string>{"Chance=35"});
-  EXPECT_EQ(lines(c, 2), (std::vector<std::string>{"Target=1", "Category=0"}))
-      << "value-named columns 81 and 90 show even at 0; a value without a name keeps its number";
+  EXPECT_EQ(lines(c, 2), (std::vector<std::string>{"Target=Targets the enemy", "Category=0"}))
+      << "value-named columns 81 and 90 show even at 0, by their value's name; a value without a name keeps "
+         "its number";
   EXPECT_EQ(c.object().get_component<engine::image>()->sprite, "ka_tupian3");
 
   c.zhixing(row({{20, "100"}, {11, "5"}, {19, "0.25"}}));
