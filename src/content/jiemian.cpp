@@ -11,6 +11,7 @@
 #include "engine/world.hpp"
 #include "interface/jiemian_kongzhi.hpp"
 #include "interface/juese_xze.hpp"
+#include "content/ui_tree.hpp"
 #include "interface/shengyin_ui.hpp"
 #include "interface/xin_guanka_xze.hpp"
 #include "interface/xuetiao_shuxing.hpp"
@@ -58,24 +59,14 @@ engine::control_handler hide_ancestor(std::string name) {
   };
 }
 
-class tree {
+class tree : public ui_tree<jiemian_kongzhi> {
 public:
-  tree(engine::world& w, jiemian_kongzhi& ui) : w_(w), ui_(ui) {
+  tree(engine::world& w, jiemian_kongzhi& ui) : ui_tree(w, ui) {
     ui_.gezi.resize(74);
     ui_.text_ui.resize(72);
     ui_.xuetiao.resize(10);
   }
 
-  game_object& obj(const std::string& name, game_object& parent, bool active = true) {
-    game_object& o = w_.create_object(name, &parent);
-    o.set_active(active);
-    return o;
-  }
-  game_object& slot(std::size_t i, const std::string& name, game_object& parent, bool active = true) {
-    game_object& o = obj(name, parent, active);
-    ui_.gezi[i] = &o;
-    return o;
-  }
   game_object& tpl(std::size_t i, const std::string& name) {
     game_object& o = w_.create_template(name);
     ui_.gezi[i] = &o;
@@ -85,15 +76,6 @@ public:
     auto& t = obj(name, parent).add_component<text_widget>();
     ui_.text_ui[i] = &t;
     return t;
-  }
-  // A button with its click and hover sounds; handlers run in order.
-  game_object& button(const std::string& name, game_object& parent,
-                      std::initializer_list<engine::control_handler> handlers, bool active = true) {
-    game_object& o = obj(name, parent, active);
-    auto& b = o.add_component<engine::button>();
-    for (const auto& h : handlers) b.on_click.push_back(h);
-    o.add_component<shengyin_ui>();
-    return o;
   }
   // Bar with a slider child (health, stat and volume bars).
   xuetiao_shuxing& slider_bar(const std::string& name, game_object& parent) {
@@ -142,8 +124,6 @@ public:
     return o;
   }
 
-  engine::world& w_;
-  jiemian_kongzhi& ui_;
 };
 
 void build_home_tabs(tree& t, game_object& menu) {

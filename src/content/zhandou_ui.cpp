@@ -14,6 +14,7 @@
 #include "interface/beibao_gezi.hpp"
 #include "interface/jinengshu_shuxing.hpp"
 #include "interface/mianban_shuxing.hpp"
+#include "content/ui_tree.hpp"
 #include "interface/shengyin_ui.hpp"
 #include "interface/ui_kongzhi.hpp"
 #include "interface/zhandou_biaoji.hpp"
@@ -38,34 +39,16 @@ std::shared_ptr<engine::state_machine_controller> states(std::initializer_list<c
   return c;
 }
 
-class battle_tree {
+class battle_tree : public ui_tree<ui_kongzhi> {
 public:
-  battle_tree(engine::world& w, ui_kongzhi& ui) : w_(w), ui_(ui) {
+  battle_tree(engine::world& w, ui_kongzhi& ui) : ui_tree(w, ui) {
     ui_.gezi.resize(69);
     ui_.Textgui.resize(78);
-  }
-  game_object& obj(const std::string& name, game_object& parent, bool active = true) {
-    game_object& o = w_.create_object(name, &parent);
-    o.set_active(active);
-    return o;
-  }
-  game_object& slot(std::size_t i, const std::string& name, game_object& parent, bool active = true) {
-    game_object& o = obj(name, parent, active);
-    ui_.gezi[i] = &o;
-    return o;
   }
   text_widget& label(std::size_t i, const std::string& name, game_object& parent) {
     auto& t = obj(name, parent).add_component<text_widget>();
     ui_.Textgui[i] = &t;
     return t;
-  }
-  game_object& button(const std::string& name, game_object& parent,
-                      std::initializer_list<engine::control_handler> handlers) {
-    game_object& o = obj(name, parent);
-    auto& b = o.add_component<engine::button>();
-    for (const auto& h : handlers) b.on_click.push_back(h);
-    o.add_component<shengyin_ui>();
-    return o;
   }
   game_object& slider(std::size_t i, const std::string& name, game_object& parent) {
     game_object& o = slot(i, name, parent);
@@ -73,8 +56,6 @@ public:
     return o;
   }
 
-  engine::world& w_;
-  ui_kongzhi& ui_;
 };
 
 void build_hud(battle_tree& t, game_object& hud) {
