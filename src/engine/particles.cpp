@@ -10,15 +10,24 @@ namespace engine {
 
 namespace {
 
-constexpr float golden = 0.6180339887f;
-constexpr float golden_angle = 2.3999632f;  // radians
+// A three-dimensional golden-ratio sequence: each axis steps by its own
+// irrational, so elevation, bearing and depth are independent and every
+// bearing is reached at every elevation (one shared step draws a spiral).
+constexpr double step_1 = 0.8191725133961645;  // 1 / g, g^4 = g + 1
+constexpr double step_2 = 0.6710436067037893;  // 1 / g^2
+constexpr double step_3 = 0.5497004779019703;  // 1 / g^3
+constexpr float two_pi = 6.2831853f;
 
-float frac(float x) { return x - std::floor(x); }
+float entry(std::uint64_t n, double step) {
+  const double x = 0.5 + static_cast<double>(n) * step;
+  return static_cast<float>(x - std::floor(x));
+}
 
 // Direction and local start point of pattern entry n.
 void pattern(const particle_shape_module& s, std::uint64_t n, vec3& dir, vec3& at) {
-  const float u = frac((static_cast<float>(n % 100003u) + 0.5f) * golden);
-  const float az = static_cast<float>(n % 100003u) * golden_angle;
+  n %= 1000003u;
+  const float u = entry(n, step_1);
+  const float az = entry(n, step_2) * two_pi;
   float cos_polar = 1.0f;
   switch (s.kind) {
     case emission_shape::sphere: cos_polar = 1.0f - 2.0f * u; break;
@@ -27,12 +36,13 @@ void pattern(const particle_shape_module& s, std::uint64_t n, vec3& dir, vec3& a
   }
   const float sin_polar = std::sqrt(std::max(0.0f, 1.0f - cos_polar * cos_polar));
   if (s.kind == emission_shape::cone) {
+    // the tilt grows with the distance from the axis, as a cone's rays do
     dir = vec3(sin_polar * std::cos(az), sin_polar * std::sin(az), cos_polar);
     const float r = s.radius * std::sqrt(u);
     at = s.position + vec3(r * std::cos(az), r * std::sin(az), 0.0f);
   } else {
     dir = vec3(sin_polar * std::cos(az), cos_polar, sin_polar * std::sin(az));
-    at = s.position + dir * (s.radius * u);
+    at = s.position + dir * (s.radius * entry(n, step_3));
   }
 }
 

@@ -11,7 +11,7 @@
 // on_particle_collision(other) once per struck object, in first-hit order,
 // and get_collision_events(other, ...) hands out that object's hits.
 //
-// Emission is deterministic (a golden-ratio pattern over the shape), so a
+// Emission is deterministic (a low-discrepancy pattern over the shape), so a
 // particle attack plays the same on every run.
 #pragma once
 #include <cstdint>

@@ -154,15 +154,22 @@ void jiguang_shuxing::hit_fuzhi(const engine::ray_hit& hit) {
   // 3, 4
   if (!(w.time() - zidan_jiange0 > zidan_jiange) || !hit.col) return;
   jingtougenzong* m = jingtougenzong::jing.get();
-  if (m && zidan_leixing)
-    m->zidankaishihit_shengyin_kongjian(hit.point, cut_toward_zero(zidan_leixing->lie(jineng_lie::hit_sound)),
-                                        zidan_leixing->lie(jineng_lie::hit_volume));
+  auto sound = [&] {
+    if (m && zidan_leixing)
+      m->zidankaishihit_shengyin_kongjian(hit.point, cut_toward_zero(zidan_leixing->lie(jineng_lie::hit_sound)),
+                                          zidan_leixing->lie(jineng_lie::hit_volume));
+  };
+  // a piercing beam passes this gate on every frame: it sounds only on a strike
+  const bool piercing = qunti_jiguang == 1;
+  if (!piercing) sound();
   // 5, 6
   guaishuxing* unit = hit.col->object().get_component<guaishuxing>();
   engine::ref<guaishuxing> u(unit);
   if (!unit || std::find(guaishuxings.begin(), guaishuxings.end(), u) != guaishuxings.end()) return;
+  if (piercing) sound();
   engine::ref<jiguang_shuxing> self(this);
-  w.start_routine(this, shanchu_guais(self, u));
+  // without an interval there is no cool-down to hold the unit off the next frame
+  if (zidan_jiange > 0.0f) w.start_routine(this, shanchu_guais(self, u));
   // 7-9
   const engine::vec3 dir = unit_or_zero(hit.point - from);
   engine::ref<engine::game_object> shooter = gongji_danwei;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,33 @@ TEST_F(ParticleCollisions, rate_and_looping_bursts_emit_on_schedule_up_to_the_ca
   p.max_particles = 25;
   seconds(1.0f);
   EXPECT_EQ(p.particle_count(), 25u);
+}
+
+TEST_F(ParticleCollisions, sphere_and_hemisphere_directions_reach_every_bearing_at_every_height) {
+  struct shape_case {
+    engine::emission_shape kind;
+    float split;  // the height of a direction that parts its two bands
+  };
+  const std::vector<shape_case> cases = {{engine::emission_shape::sphere, 0.0f},
+                                         {engine::emission_shape::hemisphere, 0.5f}};
+  for (const auto& c : cases) {
+    engine::particle_system& p = spray(64, 0u);
+    p.shape.kind = c.kind;
+    frames(3);
+    std::vector<engine::particle> parts;
+    ASSERT_EQ(p.get_particles(parts), 64u);
+    // eight bearings by two height bands
+    std::vector<int> cells(16, 0);
+    for (const auto& q : parts) {
+      const vec3 d = q.velocity / glm::length(q.velocity);
+      const float turn = std::atan2(d.x, d.z) / 6.2831853f + 1.0f;
+      const int octant = static_cast<int>((turn - std::floor(turn)) * 8.0f) % 8;
+      ++cells[octant + (d.y > c.split ? 8 : 0)];
+    }
+    for (int i = 0; i < 16; ++i)
+      EXPECT_GT(cells[i], 0) << static_cast<int>(c.kind) << " octant " << i % 8 << (i >= 8 ? " high" : " low");
+    w().destroy(&p.object());
+  }
 }
 
 }  // namespace

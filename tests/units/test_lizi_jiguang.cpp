@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "attack_fixture.hpp"
+#include "roll_fixture.hpp"
 #include "core/cundang.hpp"
 #include "core/jianzao_shuxing.hpp"
 #include "engine/audio.hpp"
@@ -19,6 +20,14 @@ using J = jingtougenzong;
 namespace L = jineng_lie;
 using engine::vec3;
 
+// The level's ground: top at height 0, on the ground layer.
+void floor_box(engine::world& w) {
+  auto& o = w.create_object("floor");
+  o.layer = J::lay_int_plan;
+  o.set_position(vec3(0.0f, -0.5f, 0.0f));
+  o.add_component<engine::box_collider>().size = vec3(60.0f, 1.0f, 60.0f);
+}
+
 class ParticlesAndLasers : public ::testing::Test, public testing_support::attack_world {
 protected:
   ParticlesAndLasers() {
@@ -28,6 +37,7 @@ protected:
     m->kong_game = &w().create_template("kong_game");
     bank = &w().create_object("bank").add_component<jianzao_shuxing>();
     content::fill_clip_bank(*bank);
+    floor_box(w());
     // a beam's interval timer starts at game time 0: begin well past it
     seconds(1.0f);
   }
@@ -151,9 +161,11 @@ TEST_F(ParticlesAndLasers, a_spray_strikes_a_unit_once_per_interval_while_its_pa
   ASSERT_TRUE(l && !l->kaiqifanwei);
   std::vector<float> at = hit_times(target, 2.5f);
   ASSERT_EQ(at.size(), 3u);
-  // reopened after 1 s, struck by the next particle report
-  EXPECT_NEAR(at[1] - at[0], 1.0f, 0.08f);
-  EXPECT_NEAR(at[2] - at[1], 1.0f, 0.08f);
+  // reopened after 1 s, struck by one of the next particle reports
+  for (std::size_t i = 1; i < at.size(); ++i) {
+    EXPECT_GE(at[i] - at[i - 1], 1.0f - 1e-3f);
+    EXPECT_LT(at[i] - at[i - 1], 1.1f);
+  }
   EXPECT_FLOAT_EQ(target.dangqian_shengmingzhi, before - 3 * 7.0f);
   EXPECT_EQ(hero.dangqian_shengmingzhi, hero_full);
 }
@@ -209,6 +221,43 @@ TEST_F(ParticlesAndLasers, the_content_areas_and_the_shipped_cast_rows_deal_dama
   EXPECT_FLOAT_EQ(monster.dangqian_shengmingzhi, before - 45.0f);
 }
 
+// The roll's damaging trail as a roll lays it, on a floor, with monsters all round.
+class RollTrail : public ::testing::Test, public testing_support::roll_world {
+protected:
+  RollTrail() {
+    level_with_room();
+    floor_box(w());
+  }
+};
+
+TEST_F(RollTrail, the_trail_strikes_monsters_on_every_bearing_round_it) {
+  guaishuxing& h = hero();
+  h.ziyou_shu = 1.0f;
+  struct around {
+    float bearing;
+    engine::ref<guaishuxing> unit;
+  };
+  std::vector<around> ring;
+  for (float b = 0.0f; b < 360.0f; b += 45.0f) {
+    const float r = glm::radians(b);
+    ring.push_back({b, engine::ref<guaishuxing>(&monster(1.6f * vec3(std::sin(r), 0.0f, std::cos(r))))});
+  }
+  frames(2);
+  stick->fangxiang = {0.0f, 0.0f};
+  roll(h);
+  // the roll stays on the spot, so the trail sits in the middle of the ring
+  h.rig->velocity = vec3(0.0f);
+  h.yidong_sudu = 0.0f;
+  h.xunlu_sudu = 0.0f;
+  const auto trails = live<lizi_shuxing>();
+  ASSERT_EQ(trails.size(), 1u);
+  EXPECT_EQ(trails[0]->fenshen_yicixing, 4);
+  seconds(3.0f);
+  // struck, or struck down
+  for (const auto& a : ring)
+    EXPECT_TRUE(!a.unit || a.unit->dangqian_shengmingzhi < a.unit->yuanshi_shengmingzhi) << "bearing " << a.bearing;
+}
+
 // ---------------------------------------------------------------- lasers
 
 TEST_F(ParticlesAndLasers, a_single_beam_strikes_the_first_unit_once_per_interval_with_a_quarter_of_the_damage) {
@@ -260,13 +309,17 @@ TEST_F(ParticlesAndLasers, a_piercing_beam_runs_through_walls_and_strikes_each_u
   guaishuxing& hero = unit(9, vec3(0, 0, 4));
   const float hero_full = hero.dangqian_shengmingzhi;
   frames(2);
+  const std::size_t sounds0 = sounds_of(19);
   auto made = fire(23, vec3(0, 1, 0), vec3(0, 1, 10),
-                   record({{L::lifetime, 5}, {L::radius, 10}, {L::rehit_interval, 0.5f}, {L::laser_piercing, 1}}), 40.0f);
+                   record({{L::lifetime, 5}, {L::radius, 10}, {L::rehit_interval, 0.5f}, {L::laser_piercing, 1},
+                           {L::hit_sound, 19}, {L::hit_volume, 1}}),
+                   40.0f);
   const float a0 = a.dangqian_shengmingzhi, b0 = b.dangqian_shengmingzhi;
   seconds(1.2f);
-  // struck at about 0, 0.5 and 1.0 s
+  // struck at about 0, 0.5 and 1.0 s, and sounding on those strikes only
   EXPECT_FLOAT_EQ(a.dangqian_shengmingzhi, a0 - 30.0f);
   EXPECT_FLOAT_EQ(b.dangqian_shengmingzhi, b0 - 30.0f);
+  EXPECT_EQ(sounds_of(19) - sounds0, 6u);
   EXPECT_EQ(hero.dangqian_shengmingzhi, hero_full);
   auto* line = made[0]->get_component<engine::line_renderer>();
   EXPECT_NEAR(line->get_position(1).z, 10.0f, 1e-3f);
@@ -277,8 +330,8 @@ TEST_F(ParticlesAndLasers, interval_zero_strikes_every_frame_and_mode_two_neithe
   guaishuxing& a = unit(50, vec3(0, 0, 4));
   frames(2);
   auto made = fire(23, vec3(0, 1, 0), vec3(0, 1, 10), record({{L::lifetime, 5}, {L::radius, 12}}));
-  // the unit's cool-down ends on the next frame's routine step: a hit every other frame
-  EXPECT_EQ(hit_times(a, 0.5f).size(), 15u);
+  // no cool-down holds the unit off the next frame: 30 frames, 30 hits
+  EXPECT_EQ(hit_times(a, 0.5f).size(), 30u);
   w().destroy(made[0].get());
   frames(1);
 
