@@ -525,8 +525,10 @@ TEST_F(Projectiles, growth_eases_to_its_target_and_never_starts_past_three_times
     seconds(1.0f);  // later ticks aim at the same size
     EXPECT_NEAR(z->object().local_scale().x, c.reached, 1e-3f);
     // a larger growth value (as wall rebounds add) grows it again only while under 3 x
+    ASSERT_TRUE(z);
     z->fangda = 5.0f;
     seconds(1.2f);
+    ASSERT_TRUE(z);
     EXPECT_NEAR(z->object().local_scale().x, c.reached < 3.0f ? 6.0f : c.reached, 1e-3f);
   }
 }
