@@ -247,8 +247,10 @@ void make_unit_templates(engine::world& w, jingtougenzong& m) {
 
 void apply_layer_collisions(engine::physics& p) {
   // Bodies meet the level and each other; a weapon meets only the other side,
-  // walls and ground; a rolling hero (pass-through) meets nothing that fights;
-  // roll hitboxes meet monsters, their shots, walls and decoration; minimap markers meet nothing.
+  // walls and decoration. Never the ground: a shot that low (a hazard cast from
+  // a floor point, a bolt back from a blink) would end on the floor as on a wall.
+  // A rolling hero (pass-through) meets nothing that fights; roll hitboxes meet
+  // monsters, their shots, walls and decoration; minimap markers meet nothing.
   constexpr int def = J::lay_int_default, wall = J::lay_int_weiqiang, rebound = J::lay_int_fantan,
                 pass = J::lay_int_chuanyue, ground = J::lay_int_plan, deco = 11, hero = J::lay_int_play,
                 monster = J::lay_int_guai, hero_weapon = J::lay_int_play_wuqi, monster_weapon = J::lay_int_guai_wuqi,
@@ -259,9 +261,9 @@ void apply_layer_collisions(engine::physics& p) {
       {def, def},          {def, wall},         {def, ground},           {def, deco},
       {def, hero},         {def, monster},      {def, pass},             {wall, pass},
       {wall, hero},        {wall, monster},     {wall, hero_weapon},     {wall, monster_weapon},
-      {ground, pass},      {ground, hero},      {ground, monster},       {ground, hero_weapon},
-      {ground, monster_weapon}, {deco, pass},   {deco, hero},            {deco, monster},
-      {deco, hero_weapon}, {deco, monster_weapon}, {hero, hero},         {hero, monster},
+      {ground, pass},      {ground, hero},      {ground, monster},       {deco, pass},
+      {deco, hero},        {deco, monster},     {deco, hero_weapon},     {deco, monster_weapon},
+      {hero, hero},        {hero, monster},
       {monster, monster},  {hero, monster_weapon}, {monster, hero_weapon}, {rebound, monster},
       {rebound, monster_weapon}, {rebound, wall},     {rebound, deco},
       {tutorial, hero}, {tutorial, pass},

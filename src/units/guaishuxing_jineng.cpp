@@ -180,8 +180,8 @@ void guaishuxing::meiyoukaigua() {
   engine::tween_system::of(world()).rotate_local_by(*blade, turn, 6.0f).on_complete([b] {
     engine::game_object* o = b.get();
     if (!o) return;
-    // a world position ten units from the origin along the blade's facing
-    engine::tween_system::of(o->world()).move(*o, o->forward() * 10.0f, 4.0f);
+    // off ten units ahead of where the turn left it
+    engine::tween_system::of(o->world()).move(*o, o->position() + o->forward() * 10.0f, 4.0f);
   });
 }
 

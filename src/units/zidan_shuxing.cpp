@@ -129,7 +129,10 @@ void zidan_shuxing::chushihua() {
                                yuanshi_jiasudu * dt * k);
 }
 
-void zidan_shuxing::on_enable() { beigongji_mubiao.clear(); }
+void zidan_shuxing::on_enable() {
+  beigongji_mubiao.clear();
+  qunti_texiao.clear();
+}
 
 void zidan_shuxing::start() {
   siwang_shijian0 = world().time();
@@ -283,6 +286,9 @@ void zidan_shuxing::fenshen_zhixing() {
   // the copy jumps along its own list, so it takes the entries, not the list
   copy->qunti_mubiao = std::make_shared<std::vector<engine::ref<engine::game_object>>>(qunti());
   copy->beigongji_mubiao.clear();
+  copy->qunti_texiao.clear();
+  // a copy made during a blink pause has no pause of its own to end
+  copy->shanxian_zhong = false;
   copy->zidan_leixing = zidan_leixing;
   copy->buffshuju = buffshuju;
   copy->chushihua();

@@ -76,6 +76,8 @@ public:
   float tujindu = 0.0f;
   engine::ref<engine::collider> col;
   std::vector<engine::ref<engine::collider>> beigongji_mubiao;
+  // units other than its target that a grouped shot has shown its hit on
+  std::vector<engine::ref<engine::collider>> qunti_texiao;
   engine::vec3 yuanshi_daxiao{0.0f};
   float chazhi = 0.0f;
   bool fantan_bool = false;

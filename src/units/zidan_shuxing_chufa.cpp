@@ -78,8 +78,16 @@ void zidan_shuxing::chufa(engine::collider& other) {
   // 7
   if (hit) {
     if (guaishuxing* u = gshuxing.get()) {
+      // a grouped shot only damages its current target; one passing through
+      // another unit shows the hit there once, not on every step of the contact
+      if (!qunti().empty() && hit_ref != beigongji_danwei) {
+        if (std::find(qunti_texiao.begin(), qunti_texiao.end(), hit_ref) == qunti_texiao.end()) {
+          qunti_texiao.push_back(hit_ref);
+          hit_shifang(p);
+        }
+        return;
+      }
       hit_shifang(p);
-      if (!qunti().empty() && hit_ref != beigongji_danwei) return;
       engine::vec3 to_other = unit_or_zero(other.bounds().center - centre);
       float amount = (shanghai_bili_ + 1.0f) * zidan_shanghai * (1.0f - 0.2f * static_cast<float>(shanghai_shuaijian));
       engine::ref<guaishuxing> struck(u);

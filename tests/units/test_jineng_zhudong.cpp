@@ -124,13 +124,18 @@ TEST_F(ActiveSkills, the_spinning_blade_is_attached_turns_then_leaves) {
   EXPECT_EQ(blade.layer, jingtougenzong::lay_int_guai_wuqi);
   EXPECT_EQ(shots.front()->zidan_leixing->zidan_num, 138);
   engine::ref<engine::game_object> b(&blade);
-  seconds(6.1f);
+  seconds(5.9f);
   ASSERT_TRUE(b);
-  const vec3 goal = b->forward() * 10.0f;
-  seconds(4.5f);
-  if (b) {
-    EXPECT_NEAR(glm::distance(b->position(), goal), 0.0f, 0.5f);
-  }
+  const vec3 turned_at = b->position();  // the turn spins it in place
+  seconds(0.2f);
+  ASSERT_TRUE(b);
+  // once turned it leaves for the point ten units ahead of itself, reached
+  // just before its 10 s lifetime is up
+  const vec3 goal = turned_at + b->forward() * 10.0f;
+  seconds(3.8f);
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(shots.front()->enabled());
+  EXPECT_NEAR(glm::distance(b->position(), goal), 0.0f, 0.1f);
 }
 
 TEST_F(ActiveSkills, automatic_aiming_joins_the_current_step_and_stacks) {
