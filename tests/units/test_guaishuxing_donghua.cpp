@@ -250,7 +250,7 @@ TEST_F(UnitAnimation, content_clips_carry_the_events_of_the_designer_routine) {
 
 // ---------------------------------------------------------------- attacks cut short, in the first level
 
-class CutAttacks : public ::testing::Test, public testing_support::level_fight {};
+class CutAttacks : public testing_support::level_fight {};
 
 constexpr int grunt_row = 50;
 

@@ -124,7 +124,7 @@ TEST_F(Ranged, a_beam_slows_the_clip_holds_the_turning_and_its_release_clears_th
   EXPECT_FALSE(beam) << "a cleared effect never outlives the attack";
 }
 
-class BeamInLevel : public ::testing::Test, public testing_support::level_fight {};
+class BeamInLevel : public testing_support::level_fight {};
 
 TEST_F(BeamInLevel, a_breath_cut_by_a_hurt_clip_before_its_release_gives_the_turning_back) {
   guaishuxing& h = start();
