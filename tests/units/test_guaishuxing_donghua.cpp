@@ -319,20 +319,26 @@ TEST_F(CutAttacks, a_dead_hero_attacks_rolls_and_captures_nothing_whatever_the_p
   h.gongji_sudu_jiance0 = h.fangun_cd0 = h.shoufu_cd0 = -100.0f;
   h.mubiao_tra = foe.col;
   const std::string roll = h.donghua_cli(10)->source->name;
-  for (const char* key : {"J", "K", "L"}) {
-    SCOPED_TRACE(key);
-    w().input().press(key);
-    frames(1);
+  auto nothing_started = [&] {
     EXPECT_EQ(p.current_state(0)->name(), death);
     EXPECT_FLOAT_EQ(h.dangqian_shengmingzhi, health) << "no heal on attack";
     EXPECT_FALSE(h.fangun_bool);
     EXPECT_FALSE(p.current_state(1) && p.current_state(1)->name() == roll);
     EXPECT_FALSE(h.dangqian_shoufu) << "no capture beam";
+  };
+  w().input().press("J");
+  frames(1);
+  nothing_started();
+  seconds(0.8f);  // time for a swing shot to land, still within the death clip
+  EXPECT_FLOAT_EQ(foe.dangqian_shengmingzhi, foe_health) << "no swing shot";
+  for (const char* key : {"K", "L"}) {
+    SCOPED_TRACE(key);
+    w().input().press(key);
+    frames(1);
+    nothing_started();
   }
   h.yunshishu();  // the cast start, which no control reaches
-  EXPECT_EQ(p.current_state(0)->name(), death);
-  seconds(0.6f);  // still within the death clip: time for any swing shot to land
-  EXPECT_FLOAT_EQ(foe.dangqian_shengmingzhi, foe_health) << "no swing shot";
+  nothing_started();
 }
 
 TEST_F(CutAttacks, a_zero_attack_interval_swing_runs_to_its_end_and_closes_its_hit_box) {
@@ -347,12 +353,24 @@ TEST_F(CutAttacks, a_zero_attack_interval_swing_runs_to_its_end_and_closes_its_h
   auto swing = engine::make_clip("sword@Swing", 0.5f), rest = engine::make_clip("sword@Rest", 1.0f, true);
   sword.transitions = {{swing}, {swing}, {swing}, {swing}, {rest}};
   main_hand_swing_only(grunt);
+  // standing still, as a new unit does, so no walk clip cuts the swing short
+  grunt.zhanli_yanchi0 = w().time();
+  grunt.zhanli_yanchi = 5.0f;
   grunt.jinzhan_gongji();
   engine::state_ref s = grunt.gongji_donghua_zhuangtai;
   ASSERT_TRUE(s);
-  hold_fire(grunt);
-  seconds(2.0f);
-  EXPECT_TRUE(!s || s->reached_end()) << "held at " << s->normalized_time();
+  bool opened = false, ended = false;
+  double reached = 0.0;
+  for (int f = 0; f < 120; ++f) {
+    frames(1);
+    opened = opened || sword.cap->enabled();
+    if (s) {
+      reached = s->normalized_time();
+      ended = ended || s->reached_end();
+    }
+  }
+  EXPECT_TRUE(opened) << "the swing opened its hit box";
+  EXPECT_TRUE(ended) << "held at " << reached;
   EXPECT_FALSE(sword.cap->enabled());
   EXPECT_TRUE(grunt.wuqilinshi.empty());
   ASSERT_TRUE(clips.current_state(0));
