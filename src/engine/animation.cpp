@@ -15,6 +15,9 @@ namespace {
 constexpr double event_slack = 1e-6;
 // A tiny looping clip under a long frame would otherwise fire without bound.
 constexpr double max_loops_per_frame = 64.0;
+// Closing steps that keep playing new closing states on their own layer are
+// cut off after this many rounds rather than looping for ever.
+constexpr int max_exit_rounds = 8;
 
 std::atomic<std::uint64_t> g_state_serial{0};
 
@@ -92,6 +95,16 @@ std::shared_ptr<clip_state> clip_layers::play(int index, const clip_ptr& c, floa
   s->time_ = start * s->length_;
   s->events_done_ = start - event_slack;  // events right at the start still fire
 
+  // The replaced state closes before the new one takes the layer, so its
+  // closing step cannot undo what the caller sets up next. A closing step may
+  // itself play on this layer; that state is replaced in turn.
+  for (int round = 0; round < max_exit_rounds; ++round) {
+    auto left = leave(*l);
+    if (left.empty()) break;
+    fire_exits(left);
+    l = at(index, "play");  // a closing step may have added layers
+  }
+
   float fade_seconds = sane_fraction(fade) * s->length_;
   if (fade_seconds > 0.0f && !l->states.empty()) {
     float rate = 1.0f / fade_seconds;
@@ -111,6 +124,25 @@ std::shared_ptr<clip_state> clip_layers::play(int index, const clip_ptr& c, floa
   return s;
 }
 
+std::vector<std::shared_ptr<clip_state>> clip_layers::leave(layer& l) {
+  std::vector<std::shared_ptr<clip_state>> due;
+  for (auto& st : l.states) {
+    if (st->current_ && !st->end_fired_ && !st->exit_fired_) {
+      st->exit_fired_ = true;
+      if (st->on_exit) due.push_back(st);
+    }
+    st->current_ = false;
+  }
+  return due;
+}
+
+void clip_layers::fire_exits(const std::vector<std::shared_ptr<clip_state>>& left) {
+  for (const auto& st : left) {
+    auto on_exit = st->on_exit;  // the callback may replace it
+    on_exit(*st);
+  }
+}
+
 std::shared_ptr<clip_state> clip_layers::current(int index) const {
   const layer* l = find(index);
   if (!l || l->states.empty() || !l->states.back()->current_) return nullptr;
@@ -120,8 +152,9 @@ std::shared_ptr<clip_state> clip_layers::current(int index) const {
 void clip_layers::stop(int index) {
   layer* l = at(index, "stop");
   if (!l) return;
-  for (auto& s : l->states) s->current_ = false;
+  auto left = leave(*l);
   l->states.clear();
+  fire_exits(left);
 }
 
 void clip_layers::stop_all() {
@@ -162,6 +195,13 @@ void clip_layers::advance_layer(int index, float dt, game_object& owner, animati
       if (s->on_end) {
         auto on_end = s->on_end;  // the callback may replace it
         on_end(*s);
+      }
+      if (!s->exit_fired_) {
+        s->exit_fired_ = true;
+        if (s->on_exit) {
+          auto on_exit = s->on_exit;
+          on_exit(*s);
+        }
       }
     }
   }

@@ -7,9 +7,12 @@
 //  - the current state's events whose normalised time it passed fire in time
 //    order, several per frame and across loop wraps, each calling the
 //    operation of that name on the receivers of the player's object;
-//  - when the current state's normalised time first reaches 1, its on_end runs.
-// A state that is replaced, faded out or stopped fires neither. Time that does
-// not move (time scale 0, speed 0) fires nothing.
+//  - when the current state's normalised time first reaches 1, its on_end runs,
+//    then its on_exit.
+// A state that is replaced, faded out or stopped fires no events and no
+// on_end; if it had not reached its end, its on_exit runs then instead, so
+// on_exit runs exactly once per state whichever way it finishes. Time that
+// does not move (time scale 0, speed 0) fires nothing.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -59,6 +62,11 @@ public:
   // Runs once, when the state's normalised time first reaches 1 while it is
   // still current. Capture handles, not pointers, for anything but the state.
   std::function<void(clip_state&)> on_end;
+  // Runs once when the state is done with: right after on_end, or when it is
+  // replaced by a play on its layer or stopped before reaching its end (then
+  // before the new state takes the layer). Not when its player goes away.
+  // The closing step of anything a state opened belongs here.
+  std::function<void(clip_state&)> on_exit;
 
 private:
   friend class detail::clip_layers;
@@ -76,6 +84,7 @@ private:
   float fade_target_ = 1.0f;
   bool current_ = true;
   bool end_fired_ = false;
+  bool exit_fired_ = false;
 };
 
 // A weak handle to a playing state: reads as none once its player dropped it
@@ -135,6 +144,9 @@ public:
 private:
   void advance_layer(int index, float dt, game_object& owner, animation_system& sys);
   void fire_events(clip_state& s, double from, double to, game_object& owner, animation_system& sys);
+  // Takes the layer's states off it as current; returns those whose on_exit is due.
+  static std::vector<std::shared_ptr<clip_state>> leave(layer& l);
+  static void fire_exits(const std::vector<std::shared_ptr<clip_state>>& left);
 
   std::vector<layer> layers_;
   bool logged_bad_layer_ = false;

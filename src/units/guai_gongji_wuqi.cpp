@@ -92,7 +92,7 @@ void guai_gongji_wuqi::gongjianshou() {
   engine::state_ref s = player->play(list[static_cast<std::size_t>(step)].source, 0, 0.0f, true);
   engine::clip_state* st = s.get();
   if (!st) return;
-  st->set_speed(1.0f / owner->gongsu_shuaxin());
+  st->set_speed(1.0f / owner->gongji_jiange_chushu());
   engine::ref<guai_gongji_wuqi> self(this);
   st->on_end = [self](engine::clip_state&) {
     if (guai_gongji_wuqi* w = self.get()) w->donghuajieshu();

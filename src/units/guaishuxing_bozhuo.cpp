@@ -55,7 +55,7 @@ engine::game_object* guaishuxing::bozhuo_xian(engine::ref<engine::game_object>& 
 
 void guaishuxing::bozhuo_kaishi() {
   const float now = world().time();
-  if (!(now - shoufu_cd0 > shoufu_cd) || dangqian_shoufu || chongwu_game.size() >= max_pets) return;
+  if (siwang_bool || !(now - shoufu_cd0 > shoufu_cd) || dangqian_shoufu || chongwu_game.size() >= max_pets) return;
   engine::collider* t = mubiao_tra.get();
   guaishuxing* target = t ? t->object().get_component_in_parent<guaishuxing>() : nullptr;
   if (!target || target == this || target->guai_npc_shuxing == 2 || target->siwang_bool) return;

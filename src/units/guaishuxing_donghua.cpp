@@ -167,9 +167,10 @@ engine::state_ref guaishuxing::gongji_donghua(const engine::clip_transition* cli
   // 6, 7
   gongji_pengzhuang_kaiqi(clip->source->name, true, kind);
   gongji_zhong_bool();
-  // 8
+  // 8: also when a stun, hurt, death or the next attack cuts the clip short,
+  // or its weapons, mask and trails would stay on
   engine::ref<guaishuxing> self(this);
-  st->on_end = [self](engine::clip_state& ended) {
+  st->on_exit = [self](engine::clip_state& ended) {
     if (guaishuxing* u = self.get()) u->donghuajieshu(ended, 0);
   };
   return s;
@@ -212,7 +213,11 @@ void guaishuxing::gongji_pengzhuang_kaiqi(const std::string& name, bool on, int 
     if (kind != 2) jianying_xianshi(wuqilinshi, true);
     return;
   }
-  // 3
+  // 3: a hit box the swing left open closes with its list, so it cannot
+  // strike under a later attack that picks another list
+  const weapon_list dropped = wuqilinshi;
+  for (const auto& ref : dropped)
+    if (guai_gongji_wuqi* w = ref.get()) w->cap_kaiqi(false);
   wuqilinshi = wuqilinshi_zero;
   jianying_xianshi(gongjiwuqi_zhu, false);
   jianying_xianshi(gongjiwuqi_zuo, false);
@@ -279,8 +284,11 @@ void guaishuxing::donghuajieshu(engine::clip_state& /*state*/, int kind) {
     fangun_bool = false;
     baoji_chufa(9, nullptr);
   }
-  // 2
-  if (kind == 0) shanchu_penhuo_linshi();
+  // 2; a beam cut before its release gives the turning back too
+  if (kind == 0) {
+    shanchu_penhuo_linshi();
+    if (engine::nav_agent* agent = ai.get()) agent->can_rotate = true;
+  }
   // 3
   if (guai_npc_shuxing == 0 || guai_npc_shuxing == 2) fangun_bool = false;
   // 4

@@ -52,6 +52,7 @@ int run_counter(int cundang::*counter) {
 // ---------------------------------------------------------------- roll entry and start
 
 void guaishuxing::juese_fangun() {
+  if (siwang_bool) return;
   const float now = world().time();
   if (!(fangun_cd < now - fangun_cd0)) return;
   const engine::clip_transition* clip = donghua_cli(role_roll);

@@ -74,6 +74,8 @@ std::shared_ptr<buff_shuju> guaishuxing::meibu_shuxing(int attack_row) const {
 // ---------------------------------------------------------------- attack entry and starts
 
 void guaishuxing::juese_gongji() {
+  // the busy test lets the dead through: a press must not replace the death clip
+  if (siwang_bool) return;
   float now = world().time();
   if (!(now - gongji_sudu_jiance0 > gongsu_shuaxin())) return;
   if (gongji_kaishi()) return;
@@ -85,6 +87,7 @@ void guaishuxing::juese_gongji() {
 }
 
 void guaishuxing::jinzhan_gongji() {
+  if (siwang_bool) return;
   if (guai_npc_shuxing == 0 || guai_npc_shuxing == 2)
     if (jingtougenzong* m = jingtougenzong::jing.get()) m->guaikaishi_shengyin_kongjian(object().position(), guai_leixing);
   gongji_donghua(donghua_cli(role_melee), kind_melee);
@@ -93,18 +96,22 @@ void guaishuxing::jinzhan_gongji() {
 }
 
 void guaishuxing::yuancheng_gongji() {
+  if (siwang_bool) return;
   gongji_donghua(donghua_cli(role_ranged), kind_ranged);
   if (gongji_huixue != 0.0f) beida(-gongji_huixue, nullptr, glm::vec3(0.0f), 1);
   comb_jiajia();
 }
 
 void guaishuxing::pounce_gongji() {
+  if (siwang_bool) return;
   gongji_donghua(donghua_cli(role_pounce), kind_pounce);
   if (gongji_huixue != 0.0f) beida(-gongji_huixue, nullptr, glm::vec3(0.0f), 1);
   comb_jiajia();
 }
 
-void guaishuxing::yunshishu() { gongji_donghua(donghua_cli(role_cast), kind_ranged); }
+void guaishuxing::yunshishu() {
+  if (!siwang_bool) gongji_donghua(donghua_cli(role_cast), kind_ranged);
+}
 
 void guaishuxing::comb_jiajia() {
   if (guai_npc_shuxing != 1) return;
@@ -194,7 +201,7 @@ void guaishuxing::_jump_jieshu() {
 }
 
 void guaishuxing::_gongji_kaishi() {
-  if (engine::clip_state* s = gongji_donghua_zhuangtai.get()) s->set_speed(1.0f / gongsu_shuaxin());
+  if (engine::clip_state* s = gongji_donghua_zhuangtai.get()) s->set_speed(1.0f / gongji_jiange_chushu());
   chongzhi_mubiao();
 }
 

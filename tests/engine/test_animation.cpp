@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,64 @@ TEST_F(AnimationTest, ReplacedOrFadedOutStatesNeverFireTheirEndOrEvents) {
     EXPECT_EQ(new_ends, 1) << fade;
     EXPECT_FLOAT_EQ(next->weight(), 1.0f);
   }
+}
+
+TEST_F(AnimationTest, ExitRunsOnceWhetherTheStateEndsIsReplacedStoppedOrCutByItsOwnEvent) {
+  auto other = make_clip("hurt", 1.0f);
+  struct exit_case {
+    const char* how;
+    std::function<void()> finish;
+    bool reaches_end;
+  };
+  const std::vector<exit_case> cases = {
+      // replacing a state that already ended must not close it a second time
+      {"ends", [&] { seconds(1.0f); player.play(other, 0); }, true},
+      {"replaced", [&] { seconds(0.3f); player.play(other, 0); }, false},
+      {"faded out", [&] { seconds(0.3f); player.play(other, 0, 0.25f); }, false},
+      {"stopped", [&] { seconds(0.3f); player.stop(0); }, false},
+      {"its own event", [&] { ears.on_switch = [&](fighter&) { player.play(other, 0); }; seconds(0.5f); }, false},
+  };
+  for (const exit_case& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::vector<std::string> order;
+    bool current_at_exit = true;
+    state_ref s = player.play(make_clip("attack", 0.5f, false, {{0.4f, "switch"}}), 0);
+    engine::clip_state* raw = s.get();
+    s->on_end = [&](engine::clip_state&) { order.emplace_back("end"); };
+    s->on_exit = [&, raw](engine::clip_state& st) {
+      order.emplace_back("exit");
+      EXPECT_EQ(&st, raw);
+      current_at_exit = player.current_state(0).get() == raw;
+    };
+    if (c.reaches_end) ears.on_switch = nullptr;
+    c.finish();
+    seconds(1.0f);
+    player.stop(0);
+    const std::vector<std::string> expected =
+        c.reaches_end ? std::vector<std::string>{"end", "exit"} : std::vector<std::string>{"exit"};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(current_at_exit, c.reaches_end) << "a cut state closes before the next one takes the layer";
+    ears.on_switch = nullptr;
+  }
+}
+
+TEST_F(AnimationTest, AStatePlayedFromAnExitIsReplacedByThePlayThatCutTheStateShort) {
+  // a closing step that resumes the walk must not undo the clip that cut it
+  auto walk = make_clip("walk", 1.0f, true);
+  auto hurt = make_clip("hurt", 1.0f);
+  state_ref attack = player.play(make_clip("attack", 1.0f), 0);
+  attack->on_exit = [&](engine::clip_state&) { player.play(walk, 0, 0.15f); };
+  state_ref cut = player.play(hurt, 0, 0.25f);
+  EXPECT_EQ(player.current_state(0), cut);
+  EXPECT_TRUE(player.is_playing(hurt.get(), 0));
+  seconds(2.0f);
+  EXPECT_FALSE(player.is_playing(walk.get(), 0));
+
+  // stopping leaves the layer to whatever the closing step started
+  attack = player.play(make_clip("attack", 1.0f), 0);
+  attack->on_exit = [&](engine::clip_state&) { player.play(walk, 0); };
+  player.stop(0);
+  EXPECT_TRUE(player.is_playing(walk.get(), 0));
 }
 
 TEST_F(AnimationTest, LoopingEventsFireEveryLoopInOrderEvenWithinOneFrame) {

@@ -8,6 +8,7 @@
 #include "content/donghua.hpp"
 #include "engine/trails.hpp"
 #include "fixture.hpp"
+#include "level_fight.hpp"
 #include "units/guai_gongji_wuqi.hpp"
 #include "units/unit_world.hpp"
 
@@ -245,6 +246,135 @@ TEST_F(UnitAnimation, content_clips_carry_the_events_of_the_designer_routine) {
         EXPECT_FLOAT_EQ(t.speed, 0.5f);
       }
   }
+}
+
+// ---------------------------------------------------------------- attacks cut short, in the first level
+
+class CutAttacks : public testing_support::level_fight {};
+
+constexpr int grunt_row = 50;
+
+// The grunt's other swing is a right-hand one, and it carries no right-hand weapon.
+void main_hand_swing_only(guaishuxing& grunt) {
+  ASSERT_FALSE(grunt.donghua_attack.empty());
+  ASSERT_EQ(grunt.donghua_attack[0].source->name.find("Right"), std::string::npos);
+  grunt.donghua_attack.resize(1);
+}
+
+TEST_F(CutAttacks, a_grunt_stunned_mid_swing_closes_its_hit_box_and_strikes_the_hero_no_more) {
+  guaishuxing& h = start();
+  guaishuxing& grunt = monster(grunt_row, {0.0f, 0.0f, -1.3f});
+  frames(2);
+  ASSERT_FALSE(grunt.gongjiwuqi_zhu.empty());
+  guai_gongji_wuqi& sword = *grunt.gongjiwuqi_zhu[0];
+  main_hand_swing_only(grunt);
+  grunt.jinzhan_gongji();
+  // stunned in the frame its hit box opens, before the box has touched anyone
+  for (int f = 0; f < 600 && !sword.cap->enabled(); ++f) frames(1);
+  ASSERT_TRUE(sword.cap->enabled());
+  const float health = h.dangqian_shengmingzhi;
+  stun(grunt, 3.0f);
+  ASSERT_TRUE(grunt.stunned());
+  EXPECT_FALSE(sword.cap->enabled());
+  EXPECT_TRUE(grunt.wuqilinshi.empty());
+  EXPECT_TRUE(grunt.gongji_kaishi()) << "still inside the busy time of the cut swing";
+  seconds(1.0f);
+  EXPECT_FLOAT_EQ(h.dangqian_shengmingzhi, health) << "a stunned grunt struck the hero";
+}
+
+TEST_F(CutAttacks, a_stun_that_cuts_the_hero_s_swing_drops_the_upper_body_mask_and_the_trails) {
+  guaishuxing& h = start();
+  frames(2);
+  engine::clip_player& p = *h.anim;
+  h.gongji_sudu_jiance0 = -100.0f;
+  w().input().press("J");
+  frames(1);
+  ASSERT_TRUE(h.gongji_kaishi()) << "the press started a swing";
+  ASSERT_TRUE(p.layer_additive(1));
+  ASSERT_TRUE(p.layer_mask(1));
+  ASSERT_FALSE(h.gongjiwuqi_zhu.empty());
+  engine::ref<engine::game_object> trail = h.gongjiwuqi_zhu[0]->jianying;
+  ASSERT_TRUE(trail && trail->active_self());
+  stun(h, 2.0f);
+  ASSERT_EQ(p.current_state(0)->name(), h.donghua_cli(15)->source->name) << "the stun clip took layer 0";
+  frames(3);
+  EXPECT_FALSE(p.layer_additive(1));
+  EXPECT_FALSE(p.layer_mask(1));
+  EXPECT_FALSE(trail->active_self());
+  EXPECT_TRUE(h.wuqilinshi.empty());
+}
+
+TEST_F(CutAttacks, a_dead_hero_attacks_rolls_and_captures_nothing_whatever_the_player_presses) {
+  guaishuxing& h = start();
+  guaishuxing& foe = monster(grunt_row, {0.0f, 0.0f, 1.5f}, 180.0f);
+  frames(2);
+  engine::clip_player& p = *h.anim;
+  h.gongji_huixue = 25.0f;
+  h.beida(h.dangqian_shengmingzhi + 10.0f, &foe.object(), engine::vec3(0.0f), 0);
+  ASSERT_TRUE(h.siwang_bool);
+  const std::string death = p.current_state(0)->name();
+  ASSERT_EQ(death, h.donghua_cli(3)->source->name);
+  const float health = h.dangqian_shengmingzhi, foe_health = foe.dangqian_shengmingzhi;
+  // every cooldown over, and a foe to capture in front
+  h.gongji_sudu_jiance0 = h.fangun_cd0 = h.shoufu_cd0 = -100.0f;
+  h.mubiao_tra = foe.col;
+  const std::string roll = h.donghua_cli(10)->source->name;
+  auto nothing_started = [&] {
+    EXPECT_EQ(p.current_state(0)->name(), death);
+    EXPECT_FLOAT_EQ(h.dangqian_shengmingzhi, health) << "no heal on attack";
+    EXPECT_FALSE(h.fangun_bool);
+    EXPECT_FALSE(p.current_state(1) && p.current_state(1)->name() == roll);
+    EXPECT_FALSE(h.dangqian_shoufu) << "no capture beam";
+  };
+  w().input().press("J");
+  frames(1);
+  nothing_started();
+  seconds(0.8f);  // time for a swing shot to land, still within the death clip
+  EXPECT_FLOAT_EQ(foe.dangqian_shengmingzhi, foe_health) << "no swing shot";
+  for (const char* key : {"K", "L"}) {
+    SCOPED_TRACE(key);
+    w().input().press(key);
+    frames(1);
+    nothing_started();
+  }
+  h.yunshishu();  // the cast start, which no control reaches
+  nothing_started();
+}
+
+TEST_F(CutAttacks, a_zero_attack_interval_swing_runs_to_its_end_and_closes_its_hit_box) {
+  start({0.0f, 0.0f, 60.0f});
+  guaishuxing& grunt = monster(grunt_row, {0.0f, 0.0f, 0.0f});
+  frames(2);
+  grunt.gongji_sudu_jiance = 0.0f;
+  guai_gongji_wuqi& sword = *grunt.gongjiwuqi_zhu.at(0);
+  // this sword swings with clips of its own: one per combo step, entry 4 its rest
+  auto& clips = sword.object().add_component<engine::clip_player>(1);
+  sword.anim = &clips;
+  auto swing = engine::make_clip("sword@Swing", 0.5f), rest = engine::make_clip("sword@Rest", 1.0f, true);
+  sword.transitions = {{swing}, {swing}, {swing}, {swing}, {rest}};
+  main_hand_swing_only(grunt);
+  // standing still, as a new unit does, so no walk clip cuts the swing short
+  grunt.zhanli_yanchi0 = w().time();
+  grunt.zhanli_yanchi = 5.0f;
+  grunt.jinzhan_gongji();
+  engine::state_ref s = grunt.gongji_donghua_zhuangtai;
+  ASSERT_TRUE(s);
+  bool opened = false, ended = false;
+  double reached = 0.0;
+  for (int f = 0; f < 120; ++f) {
+    frames(1);
+    opened = opened || sword.cap->enabled();
+    if (s) {
+      reached = s->normalized_time();
+      ended = ended || s->reached_end();
+    }
+  }
+  EXPECT_TRUE(opened) << "the swing opened its hit box";
+  EXPECT_TRUE(ended) << "held at " << reached;
+  EXPECT_FALSE(sword.cap->enabled());
+  EXPECT_TRUE(grunt.wuqilinshi.empty());
+  ASSERT_TRUE(clips.current_state(0));
+  EXPECT_EQ(clips.current_state(0)->name(), "sword@Rest");
 }
 
 }  // namespace

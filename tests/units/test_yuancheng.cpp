@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "attack_fixture.hpp"
+#include "level_fight.hpp"
 #include "runs/changjing_kaishi.hpp"
 #include "runs/shengcheng_guai.hpp"
 #include "units/guai_gongji_wuqi.hpp"
@@ -121,6 +122,34 @@ TEST_F(Ranged, a_beam_slows_the_clip_holds_the_turning_and_its_release_clears_th
   const float left = wisp.gongji_kaishi_yanchi_time - e;
   seconds(left + 0.05f);
   EXPECT_FALSE(beam) << "a cleared effect never outlives the attack";
+}
+
+class BeamInLevel : public testing_support::level_fight {};
+
+TEST_F(BeamInLevel, a_breath_cut_before_its_release_gives_the_turning_back) {
+  guaishuxing& h = start();
+  guaishuxing& wisp = monster(wisp_row, vec3(0.0f, 0.0f, -3.0f));
+  // a slow attack: the slowed clip then outlives its busy time, and the walk
+  // that resumes when the busy time runs out cuts the breath
+  wisp.gongji_sudu_jiance = 3.0f;
+  frames(2);
+  wisp.mubiao_tra = h.col;
+  wisp.pounce_gongji();
+  engine::state_ref s = wisp.gongji_donghua_zhuangtai;
+  ASSERT_TRUE(s);
+  ASSERT_NE(s->name().find("Breath"), std::string::npos);
+  for (int f = 0; f < 600 && wisp.ai->can_rotate; ++f) frames(1);
+  ASSERT_FALSE(wisp.ai->can_rotate) << "the breath holds the turning";
+  ASSERT_FALSE(wisp.penhuo_linshi.empty());
+  for (int f = 0; f < 40 * 60 && s && s->is_current(); ++f) frames(1);
+  ASSERT_TRUE(s) << "the breath was cut, not played out";
+  EXPECT_LT(s->normalized_time(), 0.75) << "cut before its release";
+  EXPECT_FALSE(wisp.gongji_kaishi());
+  EXPECT_EQ(wisp.mubiao_tra.get(), h.col.get()) << "it keeps its target, so nothing else gives the turning back";
+  EXPECT_TRUE(wisp.ai->can_rotate);
+  EXPECT_TRUE(wisp.penhuo_linshi.empty());
+  frames(30);
+  EXPECT_TRUE(wisp.ai->can_rotate);
 }
 
 TEST_F(Ranged, per_step_beams_are_gone_after_ten_seconds_without_a_release) {
