@@ -107,8 +107,9 @@ void guaishuxing::awake() {
 }
 
 void guaishuxing::on_destroy() {
-  // the hero's reach ring has no parent, so it would outlive the hero
-  if (engine::game_object* ring = gongji_fanwei_quanquan.get()) world().destroy(ring);
+  // the hero's reach ring and target ring have no parent, so they would outlive the hero
+  for (auto* ring : {&gongji_fanwei_quanquan, &mubiao_quan})
+    if (engine::game_object* r = ring->get()) world().destroy(r);
   // so are the capture beams
   for (auto* beam : {&bozhuo_guai, &bozhuo_wanjia})
     if (engine::game_object* b = beam->get()) world().destroy(b);

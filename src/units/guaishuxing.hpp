@@ -494,7 +494,8 @@ private:
   int juhua_ren_zhong_ = 0;
   bool xuanyun_bool_yuanshi_ = false;
   void sifang_fanwei(float k);  // multiplies the four reaches
-  void juhua_ren_huifu(float num, engine::vec3 s);
+  // Grows the body by `num` over 1 s, holds it 8 s (stun-immune, reaches scaled), shrinks it back over 1 s.
+  static engine::routine juhua_ren_xunhuan(engine::ref<guaishuxing> self, float num);
   engine::game_object* bozhuo_xian(engine::ref<engine::game_object>& slot, int yuzhiti);
 
   void forget_copied_parts();

@@ -5,6 +5,7 @@
 #include "core/jingtougenzong.hpp"
 #include "engine/log.hpp"
 #include "engine/particles.hpp"
+#include "engine/routine.hpp"
 #include "engine/tween.hpp"
 #include "engine/world.hpp"
 #include "units/guai_gongji_wuqi.hpp"
@@ -88,28 +89,41 @@ void guaishuxing::sifang_fanwei(float k) {
 
 void guaishuxing::juhua_ren(float num) {
   if (!(num != 0.0f)) return;  // dividing the reaches back would fail
-  auto& tw = engine::tween_system::of(world());
-  const engine::vec3 s = object().local_scale();
-  engine::ref<guaishuxing> self(this);
-  tw.scale(object(), uniform(s.x * num), grow_time).on_complete([self, num, s] {
-    guaishuxing* g = self.get();
-    if (!g) return;
-    // immune while enlarged; the immunity from before comes back when the last one ends
-    if (g->juhua_ren_zhong_++ == 0) g->xuanyun_bool_yuanshi_ = g->xuanyun_bool;
-    g->xuanyun_bool = true;
-    g->sifang_fanwei(num);
-    engine::tween_system::of(g->world())
-        .scale(g->object(), uniform(s.x * num), hold_time)
-        .on_complete([self, num, s] {
-          if (guaishuxing* h = self.get()) h->juhua_ren_huifu(num, s);
-        });
-  });
+  // its own routine rather than tweens on the body: a knock-down stops every
+  // tween on the unit, and the enlargement must still end on time
+  world().start_routine(this, juhua_ren_xunhuan(this, num));
 }
 
-void guaishuxing::juhua_ren_huifu(float num, engine::vec3 s) {
-  if (juhua_ren_zhong_ > 0 && --juhua_ren_zhong_ == 0) xuanyun_bool = xuanyun_bool_yuanshi_;
-  sifang_fanwei(1.0f / num);
-  engine::tween_system::of(world()).scale(object(), uniform(s.x), grow_time);
+engine::routine guaishuxing::juhua_ren_xunhuan(engine::ref<guaishuxing> self, float num) {
+  guaishuxing* g = self.get();
+  if (!g) co_return;
+  const float small = g->object().local_scale().x;
+  struct phase {
+    float goal, seconds;
+  };
+  const phase phases[] = {{small * num, grow_time}, {small * num, hold_time}, {small, grow_time}};
+  for (int i = 0; i < 3; ++i) {
+    if (i == 1) {
+      // immune while enlarged; the immunity from before comes back when the last one ends
+      if (g->juhua_ren_zhong_++ == 0) g->xuanyun_bool_yuanshi_ = g->xuanyun_bool;
+      g->xuanyun_bool = true;
+      g->sifang_fanwei(num);
+    } else if (i == 2) {
+      if (g->juhua_ren_zhong_ > 0 && --g->juhua_ren_zhong_ == 0) g->xuanyun_bool = g->xuanyun_bool_yuanshi_;
+      g->sifang_fanwei(1.0f / num);
+    }
+    // eased from wherever the scale is when the phase starts, as a scale tween would
+    const engine::vec3 from = g->object().local_scale();
+    const engine::vec3 to = uniform(phases[i].goal);
+    for (float t = 0.0f; t < phases[i].seconds;) {
+      co_await engine::next_frame{};
+      g = self.get();
+      if (!g) co_return;
+      t += g->world().delta_time();
+      const float k = engine::evaluate(engine::default_ease, t / phases[i].seconds);
+      g->object().set_local_scale(from + (to - from) * k);
+    }
+  }
 }
 
 void guaishuxing::juhua_wuqi(float num) {

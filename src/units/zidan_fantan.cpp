@@ -116,6 +116,9 @@ void zidan_fantan::fangun_chongfeng(int chongfeng_bool, float time) {
 }
 
 void zidan_fantan::owner_layer(int layer) {
+  // clones and orbs outlive the roll; letting them switch the owner would leave
+  // it passing through shots and pickups long after it stopped rolling
+  if (fenshen_yicixing != kind_own) return;
   if (guaishuxing* g = gshuxing.get()) g->object().layer = layer;
 }
 

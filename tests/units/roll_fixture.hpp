@@ -14,6 +14,7 @@
 #include "engine/physics.hpp"
 #include "interface/input_shuxing.hpp"
 #include "runs/changjing_kaishi.hpp"
+#include "runs/run_fixture.hpp"
 #include "runs/shengcheng_guai.hpp"
 #include "units/zidan_fantan.hpp"
 
@@ -85,6 +86,48 @@ public:
   input_shuxing* stick = nullptr;
   changjing_kaishi* level = nullptr;
   shengcheng_guai* room = nullptr;
+};
+
+// The real first scene with a running level and its hero on the floor: the
+// shipped templates, layer matrix and clips, and rolls pressed with the K key.
+class roll_level : public run_test {
+protected:
+  void SetUp() override {
+    run_test::SetUp();
+    level(1);
+    settle();
+  }
+
+  // The hero at `at`, its roll ready, never dodging, so every hit lands.
+  guaishuxing& ready_hero(engine::vec3 at = engine::vec3(0.0f)) {
+    guaishuxing& h = hero(at);
+    h.fangun_cd0 = w().time() - 10.0f;
+    h.shanbi_lv = 0.0f;
+    return h;
+  }
+  // A reward card of the skill table, put on the hero as the card screen does.
+  void card(guaishuxing& h, int row) { m().buff_shuxing_fuzhi_num(&h.object(), row, engine::vec3(0.0f)); }
+  void press(const std::string& key) {
+    w().input().press(key);
+    frames(1);
+  }
+  // Frames until the hero's roll has ended (at most two seconds).
+  void until_roll_ends(guaishuxing& h) {
+    for (int i = 0; i < 120 && h.fangun_bool; ++i) frames(1);
+  }
+  cundang* run() { return m().dangqian_cundang(); }
+  std::vector<zidan_fantan*> hitboxes_of_kind(int kind) {
+    std::vector<zidan_fantan*> out;
+    for (zidan_fantan* f : w().find_objects_of_type<zidan_fantan>())
+      if (!f->object().is_destroyed() && f->fenshen_yicixing == kind) out.push_back(f);
+    return out;
+  }
+  // One monster bolt (attack template 4, skill row 4) from `from` at `aim`.
+  void monster_bolt(engine::vec3 from, engine::vec3 aim, float damage) {
+    m().lizi_jiguang_zidan_shanghai(m().gongji_moban(4), from, damage, jingtougenzong::lay_int_guai_wuqi, nullptr,
+                                    xin_mubiao_qun(), nullptr, aim, {}, nullptr,
+                                    m().buff_fuzhi_num(4, engine::vec3(0.0f)), engine::vec3(0.0f));
+  }
 };
 
 }  // namespace testing_support

@@ -175,4 +175,25 @@ TEST_F(Roll, each_modifier_reads_its_own_run_counter_and_level_row) {
   EXPECT_FLOAT_EQ(h.fantan_shu, 0.75f);
 }
 
+class RollInLevel : public testing_support::roll_level {};
+
+TEST_F(RollInLevel, a_hero_without_a_roll_clip_never_gets_stuck_rolling) {
+  guaishuxing& h = ready_hero();
+  ASSERT_GT(h.donghua_walk.size(), 6u);
+  h.donghua_walk[6].source.reset();  // no clip whose end would end the roll
+  const float stamp = h.fangun_cd0;
+  press("K");
+  EXPECT_FALSE(h.fangun_bool);
+  EXPECT_EQ(h.object().layer, J::lay_int_play);
+  EXPECT_EQ(h.fangun_cd0, stamp) << "a roll that cannot play spends no cooldown";
+  // it acts at once: the stick moves it sideways and its walk clip plays
+  const float x0 = h.object().position().x;
+  w().input().hold("D", true);
+  seconds(0.5f);
+  EXPECT_GT(h.object().position().x, x0 + 0.5f);
+  ASSERT_TRUE(h.anim);
+  EXPECT_TRUE(h.anim->is_playing(1));
+  w().input().hold("D", false);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "attack_fixture.hpp"
+#include "roll_fixture.hpp"
 #include "engine/tween.hpp"
 #include "units/guai_gongji_buff.hpp"
 #include "units/guai_gongji_wuqi.hpp"
@@ -178,6 +179,49 @@ TEST_F(ActiveSkills, the_range_ring_is_made_once_and_switched) {
   u.gongji_fanwei(false);
   EXPECT_EQ(u.quanquan.get(), ring);
   EXPECT_FALSE(ring->active_self());
+}
+
+// ---------------------------------------------------------------- in a running level
+
+class SkillsInLevel : public testing_support::roll_level {};
+
+TEST_F(SkillsInLevel, a_knock_down_never_stops_an_enlargement_from_ending_on_time) {
+  guaishuxing& h = ready_hero();
+  h.bingzhong = 12;  // the troop-class skill enlarges
+  const float s = h.object().local_scale().x;
+  const float reach = h.gongji_yuancheng_fanwei_max;
+  const bool immune = h.xuanyun_bool;
+  // knocked down (row 22) while growing, while held and while shrinking back
+  for (float at : {0.5f, 4.0f, 9.5f}) {
+    const float t0 = w().time();
+    h.jineng_bingzhong_zhixing();
+    seconds(at);
+    m().buff_shuxing_fuzhi_num(&h.object(), 22, vec3(1.0f, 0.0f, 0.0f));
+    frames(1);
+    ASSERT_TRUE(h.tuituita_bool) << at;
+    if (at < 8.0f) {
+      seconds(t0 + 8.9f - w().time());
+      ASSERT_FALSE(h.tuituita_bool) << at;
+      EXPECT_NEAR(h.object().local_scale().x, s * 1.8f, 1e-3f) << at;
+      EXPECT_TRUE(h.xuanyun_bool) << at;
+      EXPECT_FLOAT_EQ(h.gongji_yuancheng_fanwei_max, reach * 1.8f) << at;
+    }
+    seconds(t0 + 10.2f - w().time());
+    EXPECT_NEAR(h.object().local_scale().x, s, 1e-3f) << at;
+    EXPECT_EQ(h.xuanyun_bool, immune) << at;
+    EXPECT_FLOAT_EQ(h.gongji_yuancheng_fanwei_max, reach) << at;
+  }
+}
+
+TEST_F(SkillsInLevel, the_target_ring_goes_with_its_hero) {
+  guaishuxing& h = ready_hero();
+  w().instantiate(*m().xunzhao_guai(50), vec3(0.0f, 0.0f, 5.0f), engine::identity_rotation());
+  for (int i = 0; i < 120 && !h.mubiao_quan; ++i) frames(1);
+  ASSERT_TRUE(h.mubiao_quan);
+  engine::ref<engine::game_object> ring = h.mubiao_quan;
+  w().destroy(&h.object());
+  frames(2);
+  EXPECT_FALSE(ring);
 }
 
 }  // namespace

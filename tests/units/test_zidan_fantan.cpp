@@ -231,4 +231,71 @@ TEST_F(RollHitbox, a_monsters_hitbox_only_ends_shots) {
   EXPECT_EQ(run().xuanyun_shu, 0);
 }
 
+// ---------------------------------------------------------------- in a running level
+
+class RollHitboxInLevel : public testing_support::roll_level {};
+
+TEST_F(RollHitboxInLevel, clones_launching_orbs_after_the_roll_leave_the_hero_reachable) {
+  guaishuxing& h = ready_hero();
+  // afterimage and decoy for 2 s each, each launching two orbs over those 2 s
+  for (int row : {400, 400, 419, 419, 428}) card(h, row);
+  frames(2);
+  press("K");
+  ASSERT_TRUE(h.fangun_bool);
+  EXPECT_EQ(h.object().layer, J::lay_int_chuanyue);
+  until_roll_ends(h);
+  ASSERT_FALSE(h.fangun_bool);
+  EXPECT_EQ(h.object().layer, J::lay_int_play);
+  // the clones' second orbs leave 1 s after the roll and fly for 0.8 s
+  seconds(1.1f);
+  ASSERT_FALSE(hitboxes_of_kind(zidan_fantan::kind_afterimage).empty());
+  ASSERT_FALSE(hitboxes_of_kind(zidan_fantan::kind_orb).empty());
+  EXPECT_EQ(h.object().layer, J::lay_int_play);
+
+  h.dangqian_shengmingzhi -= 100.0f;
+  const float hurt = h.dangqian_shengmingzhi;
+  engine::game_object& pickup = w().instantiate(*m().gongji_moban(44), h.shenti_zhongxin(), engine::identity_rotation());
+  frames(4);
+  EXPECT_FALSE(pickup.get_component<daoju_shuxing>()->kaiqi) << "the hero could not take the pickup";
+  EXPECT_GT(h.dangqian_shengmingzhi, hurt);
+
+  const float before = h.dangqian_shengmingzhi;
+  const vec3 centre = h.shenti_zhongxin();
+  monster_bolt(centre + vec3(-3.0f, 0.0f, 0.0f), centre, 10.0f);
+  for (int i = 0; i < 45 && h.dangqian_shengmingzhi == before; ++i) frames(1);
+  EXPECT_LT(h.dangqian_shengmingzhi, before) << "the bolt passed through the hero";
+  EXPECT_FALSE(hitboxes_of_kind(zidan_fantan::kind_afterimage).empty()) << "checked while the clones still act";
+}
+
+TEST_F(RollHitboxInLevel, a_shield_orb_meeting_two_walls_at_once_pops_once_mid_roll) {
+  guaishuxing& h = ready_hero();
+  card(h, 428);  // two orbs over the roll
+  frames(2);
+  ASSERT_NE(run(), nullptr);
+  // the first orb flies along +x into two stacked walls whose faces line up,
+  // so it meets both on the same physics step; the second flies off along -x
+  const vec3 p = h.object().position();
+  for (float y : {0.5f, 1.5f}) {
+    auto& o = w().create_object("wall");
+    o.layer = J::lay_int_weiqiang;
+    o.set_position(p + vec3(3.5f, y, 0.0f));
+    o.add_component<engine::box_collider>().size = vec3(1.0f, 1.0f, 2.0f);
+  }
+  for (float x : {1.0f, -1.0f}) {
+    rng().push_float(x);
+    rng().push_float(0.0f);
+    rng().push_int(5);
+  }
+  const int before = run()->huzhao_shu;
+  press("K");
+  ASSERT_EQ(hitboxes_of_kind(zidan_fantan::kind_orb).size(), 1u);
+  for (int i = 0; i < 30 && run()->huzhao_shu == before; ++i) frames(1);
+  // popped while the hero still rolls: the orb's end leaves the hero's layer alone
+  ASSERT_TRUE(h.fangun_bool);
+  EXPECT_EQ(h.object().layer, J::lay_int_chuanyue);
+  seconds(1.5f);
+  EXPECT_EQ(run()->huzhao_shu, before + 1);
+  EXPECT_TRUE(hitboxes_of_kind(zidan_fantan::kind_orb).empty());
+}
+
 }  // namespace
