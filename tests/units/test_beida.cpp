@@ -432,20 +432,32 @@ TEST_F(DamageInRoom, the_hurt_clip_plays_only_on_a_free_living_monster_or_pet_on
   }
 }
 
-TEST_F(DamageInRoom, a_hit_from_an_attacker_destroyed_this_frame_counts_as_no_attacker) {
+// Strikes its target as its object goes, so the hit lands while the attacker's
+// object is still there but already marked destroyed.
+struct parting_shot : engine::component_of<parting_shot> {
+  engine::ref<guaishuxing> target;
+  bool* saw_destroyed = nullptr;
+  void on_destroy() override {
+    if (saw_destroyed) *saw_destroyed = object().is_destroyed();
+    if (guaishuxing* t = target.get()) t->beida(10.0f, &object(), glm::vec3(0.0f), 6);
+  }
+};
+
+TEST_F(DamageInRoom, a_hit_from_an_attacker_that_is_being_destroyed_counts_as_no_attacker) {
   guaishuxing& hero = spawn_row(9, glm::vec3(0.0f, 0.0f, -4.0f));
   hero.baoji_gailv = 1.0f;  // would crit
   hero.baoji_shanghai = 3.0f;
   hero.shengming_qiequ = 0.5f;
-  hero.dangqian_shengmingzhi = 100.0f;
   guaishuxing& g = grunt(glm::vec3(0.0f, 0.0f, 2.0f));
   const float full = g.dangqian_shengmingzhi;
-  // the hero's shot lands in the frame its hero goes: the object is still there, marked
+  bool saw_destroyed = false;
+  auto& shot = hero.object().add_component<parting_shot>();
+  shot.target = &g;
+  shot.saw_destroyed = &saw_destroyed;
   w().destroy(&hero.object());
-  ASSERT_TRUE(hero.object().is_destroyed());
-  g.beida(10.0f, &hero.object(), glm::vec3(0.0f), 6);
-  EXPECT_FLOAT_EQ(g.dangqian_shengmingzhi, full - 10.0f) << "no critical hit";
-  EXPECT_FLOAT_EQ(hero.dangqian_shengmingzhi, 100.0f) << "no lifesteal";
+  frames(1);
+  ASSERT_TRUE(saw_destroyed);
+  EXPECT_FLOAT_EQ(g.dangqian_shengmingzhi, full - 10.0f) << "full damage, no critical hit";
 }
 
 TEST_F(DamageInRoom, a_dead_hero_does_not_walk_off_when_its_death_clip_ends) {

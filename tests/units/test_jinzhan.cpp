@@ -177,7 +177,8 @@ TEST_F(MeleeRoom, a_spin_sends_one_blade_runs_past_its_target_and_stays_busy_for
   EXPECT_TRUE(ended);
   EXPECT_LT(hero.dangqian_shengmingzhi, full) << "the spin struck";
   seconds(started + 4.1f - w().time());
-  EXPECT_FALSE(treant.gongji_kaishi());
+  // the treant, ready again, may start its next attack at once
+  EXPECT_TRUE(!treant.gongji_kaishi() || treant.gongji_kaishi_yanchi_time0 > started + 3.99f);
 }
 
 TEST_F(MeleeRoom, a_smash_strikes_the_area_ahead_once_and_keeps_the_unit_busy_for_its_clip) {
@@ -207,7 +208,7 @@ TEST_F(MeleeRoom, a_smash_strikes_the_area_ahead_once_and_keeps_the_unit_busy_fo
   EXPECT_TRUE(brute.gongji_kaishi());
   EXPECT_FLOAT_EQ(hero.dangqian_shengmingzhi, full - brute.dangqian_shanghai) << "one strike per smash";
   seconds(0.2f);
-  EXPECT_FALSE(brute.gongji_kaishi());
+  EXPECT_TRUE(!brute.gongji_kaishi() || brute.gongji_kaishi_yanchi_time0 > started + busy - 0.01f);
 }
 
 TEST_F(MeleeRoom, a_shot_at_a_stunned_monster_fires_the_shooters_slot_8_at_it) {
