@@ -283,6 +283,9 @@ void guaishuxing::xuanyun(float xuanyun_) {
   xuanyun_buff_ins();
   zhanli_yanchi0 = world().time();
   if (engine::nav_agent* a = ai.get()) a->can_move = false;
+  // a charge the stun cuts off never reaches its end handler: it must not resume
+  pounce = glm::vec3(0.0f);
+  chongfeng_jiasudu = 1.0f;
   jiguang_jieshu();
 }
 

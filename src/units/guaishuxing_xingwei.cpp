@@ -49,6 +49,12 @@ void face_flat(engine::game_object& o, engine::vec3 point) {
   if (glm::length(d) > 1e-5f) o.set_rotation(engine::look_rotation(d));
 }
 
+// The path speed of an unhurried unit (movement factor 1): a busy monster's
+// own path speed is 0, so a pounce or jump lunges at this one.
+float charge_speed(const guaishuxing& u) {
+  return (u.yidong_sudu + u.yidong_zengjiashu) * (u.yidong_shuaxin() + u.xuanzhuan_gongji1);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the every-frame routine
@@ -423,7 +429,7 @@ void guaishuxing::yidong_zhuangtai() {
       yidong_donghua(donghua_cli(v.x * v.x + v.z * v.z <= 1.0f ? 17 : 13), 0);
     }
     if (agent && !agent->can_move)
-      if (engine::rigid_body* body = rig.get()) body->velocity = pounce * xunlu_sudu * chongfeng_jiasudu;
+      if (engine::rigid_body* body = rig.get()) body->velocity = pounce * charge_speed(*this) * chongfeng_jiasudu;
     if (busy && mubiao_tra && yuancheng_kaishi) object().look_at(mubiao_zhongxin(), engine::vec_up);
     return;
   }

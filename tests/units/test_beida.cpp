@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "combat_fixture.hpp"
+#include "core/biao.hpp"
+#include "engine/assets.hpp"
+#include "interface/input_shuxing.hpp"
 #include "interface/jiemian_kongzhi.hpp"
+#include "runs/changjing_kaishi.hpp"
+#include "unit_fixture.hpp"
+#include "unit_world.hpp"
 #include "units/jineng_lie.hpp"
 
 namespace {
@@ -353,6 +363,143 @@ TEST_F(Markers, MadeOnceAtTheHeadAndReplayed) {
   hero.xuanyun(1.0f);
   EXPECT_TRUE(hero.xuanyun_buff->active_self());
   EXPECT_TRUE(hero.pss_xuanyun);
+}
+
+}  // namespace
+
+namespace {
+
+// Hits where the player takes them: shipped units on the floor of a walled room.
+class DamageInRoom : public ::testing::Test, public testing_support::unit_world {
+protected:
+  DamageInRoom() { unit_testing::build_room(w(), false); }
+
+  // A shipped grunt that stands and takes what comes.
+  guaishuxing& grunt(glm::vec3 at) {
+    guaishuxing& g = spawn_row(50, at);
+    g.gongji_sudu_jiance0 = 1e6f;
+    return g;
+  }
+  static bool in_clip(const guaishuxing& u, const char* action) {
+    const engine::clip_state* s = u.gongji_donghua_zhuangtai.get();
+    return s && s->is_current() && s->name().find(action) != std::string::npos;
+  }
+};
+
+TEST_F(DamageInRoom, the_hurt_clip_plays_only_on_a_free_living_monster_or_pet_once_in_four_seconds) {
+  seconds(4.5f);  // past the cooldown every new unit starts with
+  struct hurt_case {
+    const char* what;
+    int row;
+    std::function<void(guaishuxing&)> before;
+    bool plays;
+  };
+  const std::vector<hurt_case> cases = {
+      {"a monster at rest", 50, {}, true},
+      {"within 4 s of its last hurt clip", 50, [&](guaishuxing& u) { u.beida(1.0f, nullptr, glm::vec3(0.0f), 6); seconds(3.9f); }, false},
+      {"4 s after its last hurt clip", 50, [&](guaishuxing& u) { u.beida(1.0f, nullptr, glm::vec3(0.0f), 6); seconds(4.1f); }, true},
+      {"a stunned monster", 50, [](guaishuxing& u) { u.xuanyun(2.0f); }, false},
+      {"a monster busy attacking", 50, [](guaishuxing& u) { u.jinzhan_gongji(); }, false},
+      {"a monster dying after a hit in mid-swing", 50,
+       [](guaishuxing& u) {
+         u.jinzhan_gongji();
+         u.beida(1e6f, nullptr, glm::vec3(0.0f), 6);
+         ASSERT_TRUE(u.siwang_bool);
+       },
+       false},
+      {"the hero", 9, {}, false},
+      {"a captured pet", 50,
+       [&](guaishuxing& u) {
+         guaishuxing& hero = spawn_row(9, glm::vec3(0.0f, 0.0f, -6.0f));
+         hero.dangqian_shoufu = &u;
+         hero.chongwu_xiaojingling();
+         ASSERT_EQ(u.guai_npc_shuxing, 2);
+       },
+       true},
+  };
+  float x = -9.0f;
+  for (const hurt_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    guaishuxing& u = c.row == 50 ? grunt(glm::vec3(x += 2.0f, 0.0f, 0.0f)) : spawn_row(c.row, glm::vec3(x += 2.0f, 0.0f, 0.0f));
+    if (c.before) c.before(u);
+    const engine::clip_state* was = u.gongji_donghua_zhuangtai.get();
+    const float stamp = u.shoushang_cd0;
+    u.beida(1.0f, nullptr, glm::vec3(0.0f), 6);
+    const bool started = u.gongji_donghua_zhuangtai.get() != was && in_clip(u, "Take Damage");
+    EXPECT_EQ(started, c.plays);
+    EXPECT_EQ(u.shoushang_cd0 != stamp, c.plays) << "the cooldown restarts with the clip";
+    if (u.siwang_bool) EXPECT_TRUE(in_clip(u, "Die")) << "the death clip plays on";
+  }
+}
+
+// Strikes its target as its object goes, so the hit lands while the attacker's
+// object is still there but already marked destroyed.
+struct parting_shot : engine::component_of<parting_shot> {
+  engine::ref<guaishuxing> target;
+  bool* saw_destroyed = nullptr;
+  void on_destroy() override {
+    if (saw_destroyed) *saw_destroyed = object().is_destroyed();
+    if (guaishuxing* t = target.get()) t->beida(10.0f, &object(), glm::vec3(0.0f), 6);
+  }
+};
+
+TEST_F(DamageInRoom, a_hit_from_an_attacker_that_is_being_destroyed_counts_as_no_attacker) {
+  guaishuxing& hero = spawn_row(9, glm::vec3(0.0f, 0.0f, -4.0f));
+  hero.baoji_gailv = 1.0f;  // would crit
+  hero.baoji_shanghai = 3.0f;
+  hero.shengming_qiequ = 0.5f;
+  guaishuxing& g = grunt(glm::vec3(0.0f, 0.0f, 2.0f));
+  const float full = g.dangqian_shengmingzhi;
+  bool saw_destroyed = false;
+  auto& shot = hero.object().add_component<parting_shot>();
+  shot.target = &g;
+  shot.saw_destroyed = &saw_destroyed;
+  w().destroy(&hero.object());
+  frames(1);
+  ASSERT_TRUE(saw_destroyed);
+  EXPECT_FLOAT_EQ(g.dangqian_shengmingzhi, full - 10.0f) << "full damage, no critical hit";
+}
+
+TEST_F(DamageInRoom, a_dead_hero_does_not_walk_off_when_its_death_clip_ends) {
+  w().create_object("input").add_component<input_shuxing>();
+  guaishuxing& hero = spawn_row(9, glm::vec3(0.0f));
+  seconds(1.1f);
+  hero.beida(1e6f, nullptr, glm::vec3(0.0f), 6);
+  ASSERT_TRUE(hero.siwang_bool);
+  engine::clip_state* death = hero.gongji_donghua_zhuangtai.get();
+  ASSERT_TRUE(death && in_clip(hero, "Die"));
+  const engine::clip_state* upper = hero.anim->current_state(1).get();
+  const glm::vec3 fell = hero.object().position();
+  w().input().set_axis("Horizontal", 1.0f);  // the player still holds the stick
+  for (int f = 0; f < 20 * 60 && !death->reached_end(); ++f) frames(1);
+  ASSERT_TRUE(death->reached_end()) << "the hero stays in the scene until its death clip is over";
+  seconds(0.5f);
+  EXPECT_LT(glm::distance(hero.object().position(), fell), 0.05f);
+  EXPECT_EQ(hero.anim->current_state(1).get(), upper) << "no walk clip";
+  EXPECT_EQ(hero.anim->current_state(0).get(), death);
+}
+
+TEST_F(DamageInRoom, without_row_137_the_plague_aura_keeps_its_period) {
+  // the shipped skill table with the plague aura's row left empty
+  auto text = engine::read_file(std::filesystem::path(KERVALO_DATA_DIR) / "tables" / "05_jineng.tsv");
+  ASSERT_TRUE(text.has_value());
+  std::string table = *text;
+  std::size_t at = 0;
+  for (int line = 0; line < 137; ++line) at = table.find('\n', at) + 1;
+  table.erase(at, table.find('\n', at) - at);
+  Gettext(table, m->jineng_shanghaishuxing_peibiao_str);
+  ASSERT_LE(m->jineng_shanghaishuxing_peibiao_str.row_size(137), 82u) << "no period cell";
+  ASSERT_GT(m->jineng_shanghaishuxing_peibiao_str.row_size(138), 82u) << "the rows after it keep their numbers";
+  auto& level = w().create_object("changjing").add_component<changjing_kaishi>();
+  level.ints_tubian = {21};
+  m->changjing = &level;
+
+  guaishuxing& hero = spawn_row(9, glm::vec3(0.0f, 0.0f, 1.5f), 180.0f);
+  guaishuxing& g = grunt(glm::vec3(0.0f));
+  const float full = hero.dangqian_shengmingzhi, pulse = 0.25f * g.dangqian_shanghai;
+  seconds(7.0f);  // the first pulse comes after the default 5 s
+  EXPECT_FLOAT_EQ(hero.dangqian_shengmingzhi, full - pulse) << "one pulse, not one a frame";
+  EXPECT_FLOAT_EQ(g.heisibing_time, 5.0f);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include "engine/log.hpp"
 #include "engine/particles.hpp"
 #include "engine/physics.hpp"
+#include "units/guai_gongji_buff.hpp"
 #include "units/guai_gongji_wuqi.hpp"
 #include "units/guaishuxing.hpp"
 #include "units/jineng_shuxing.hpp"
 #include "unit_fixture.hpp"
+#include "unit_world.hpp"
 
 namespace {
 
@@ -230,6 +232,52 @@ TEST_F(UnitSetUp, a_shipped_row_without_innate_buffs_gives_none) {
   guaishuxing& guardian = spawn_row(11);
   ASSERT_EQ(guardian.jiti_buff_shuju[0].size(), 1u);
   EXPECT_EQ(guardian.jiti_buff_shuju[0][0]->zidan_num, 98);
+}
+
+TEST_F(UnitSetUp, innate_buffs_are_running_once_set_up_is_done) {
+  unit_testing::build_room(w(), false);
+  struct innate_case {
+    int row;
+    engine::vec3 at;  // corners apart, out of each other's reach
+    bool frenzy;      // column 42 names row 66: +30 % attack and move speed, for good
+  };
+  for (const innate_case& c : {innate_case{146, {-7, 0, -7}, true}, innate_case{16, {7, 0, 7}, true},
+                               innate_case{50, {7, 0, -7}, false}}) {
+    SCOPED_TRACE("row " + std::to_string(c.row));
+    guaishuxing& u = spawn_row(c.row, c.at);
+    for (int pass = 0; pass < 2; ++pass) {
+      guai_gongji_buff* rt = u.gongji_buff.get();
+      ASSERT_EQ(rt != nullptr, c.frenzy);
+      if (rt) {
+        ASSERT_EQ(rt->buffshuju.size(), 1u);
+        EXPECT_EQ(rt->buffshuju[0]->zidan_num, 66);
+      }
+      EXPECT_FLOAT_EQ(u.gongjisudu_baifenbi, c.frenzy ? 1.3f : 1.0f);
+      EXPECT_FLOAT_EQ(u.yidong_sudu_baifenbi, c.frenzy ? 1.3f : 1.0f);
+      seconds(2.0f);  // and still, later
+    }
+  }
+}
+
+TEST_F(UnitSetUp, a_picked_reward_of_category_9_works_on_the_hero_at_once) {
+  unit_testing::build_room(w(), false);
+  guaishuxing& hero = spawn_row(9);
+  const float damage = hero.dangqian_shanghai, health = hero.yuanshi_shengmingzhi;
+  m->rouge_shuxing_fuzhi(170);  // damage +10 %
+  m->rouge_shuxing_fuzhi(172);  // maximum health +80
+  m->rouge_shuxing_fuzhi(301);  // category 5: a slowing edge carried by attacks, not worn
+  ASSERT_EQ(hero.buff_Shujus[10].size(), 2u);
+  EXPECT_EQ(hero.buff_Shujus[10][0]->zidan_num, 170);
+  EXPECT_EQ(hero.buff_Shujus[2].size(), 1u);
+  EXPECT_FLOAT_EQ(hero.dangqian_shanghai, 1.1f * damage);
+  EXPECT_FLOAT_EQ(hero.yuanshi_shengmingzhi, health + 80.0f);
+  EXPECT_FLOAT_EQ(hero.yidong_sudu_baifenbi, 1.0f);
+  ASSERT_TRUE(hero.gongji_buff);
+  EXPECT_EQ(hero.gongji_buff->buffshuju.size(), 2u);
+  // the record worn is the one kept in the slot
+  EXPECT_EQ(hero.gongji_buff->buffshuju[0], hero.buff_Shujus[10][0]);
+  seconds(30.0f);
+  EXPECT_FLOAT_EQ(hero.dangqian_shanghai, 1.1f * damage) << "a permanent pick";
 }
 
 TEST_F(UnitSetUp, row_zero_or_a_missing_row_keeps_the_template_values) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "attack_fixture.hpp"
 #include "engine/log.hpp"
+#include "engine/navigation.hpp"
 #include "runs/changjing_kaishi.hpp"
 #include "runs/shengcheng_guai.hpp"
 #include "units/guai_gongji_wuqi.hpp"
 #include "units/guaishuxing.hpp"
+#include "units/jineng_lie.hpp"
+#include "unit_world.hpp"
 
 namespace {
 
@@ -39,6 +43,214 @@ public:
     return n;
   }
 };
+
+// The movement attacks where the player meets them: a walled room with a floor
+// and its mesh, shipped units standing on it under gravity.
+class MeleeRoom : public Melee {
+public:
+  MeleeRoom() : nav(w().add_system<engine::navigation>()) {
+    unit_testing::build_room(w(), false);
+    EXPECT_TRUE(unit_testing::build_nav(w(), nav));
+  }
+
+  // A shipped monster that is ready to attack once its first stand-still is over.
+  guaishuxing& monster(int row, engine::vec3 at) {
+    guaishuxing& g = spawn_row(row, at);
+    g.gongji_sudu_jiance0 = -100.0f;
+    g.baoji_gailv = 0.0f;
+    return g;
+  }
+
+  // Where a live copy of general effect `index` stands, if one does.
+  std::optional<engine::vec3> effect_at(int index) {
+    const std::string& name = m->yibanyuzhiti[static_cast<std::size_t>(index)]->name;
+    for (engine::game_object* o : w().roots())
+      if (o->name == name && !o->is_destroyed()) return o->position();
+    return std::nullopt;
+  }
+
+  static float flat(engine::vec3 a, engine::vec3 b) { return glm::length(engine::vec2(a.x - b.x, a.z - b.z)); }
+
+  engine::navigation& nav;
+};
+
+constexpr int slam_effect = 53, smash_effect = 20;
+
+TEST_F(MeleeRoom, a_pounce_or_a_jump_lunges_at_its_target_and_lands_its_area_hit_there) {
+  struct charge_case {
+    const char* what;
+    int row;
+    float gap;  // between the two bodies' centres, inside the unit's pounce band
+  };
+  const charge_case cases[] = {{"the charger's dash, a pounce", 56, 2.0f}, {"the bone king's jump", 147, 8.0f}};
+  for (const charge_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    guaishuxing& hero = spawn_row(9, engine::vec3(0.0f, 0.0f, 6.0f), 180.0f);
+    guaishuxing& g = monster(c.row, engine::vec3(0.0f, 0.0f, 6.0f - c.gap));
+    ASSERT_EQ(g.donghua_attack_pounce.size(), 1u);
+    const float full = hero.dangqian_shengmingzhi;
+    const float free_gap = c.gap - g.cap_fangxiang() - hero.cap_fangxiang();
+    std::optional<engine::vec3> charge_from, hit_at;
+    engine::vec3 hero_at(0.0f);
+    for (int f = 0; f < 8 * 60 && !hit_at; ++f) {
+      frames(1);
+      if (!charge_from && glm::length(g.pounce) > 0.5f) {
+        charge_from = g.object().position();
+        EXPECT_TRUE(g.gongji_kaishi()) << "a charge runs inside the attack's busy time";
+      }
+      if (charge_from) {
+        hit_at = effect_at(slam_effect);
+        hero_at = hero.object().position();
+      }
+    }
+    ASSERT_TRUE(charge_from) << "no charge started";
+    ASSERT_TRUE(hit_at) << "no area hit";
+    const float moved = g.object().position().z - charge_from->z;
+    EXPECT_GT(moved, 0.5f * free_gap) << "the charge never lunged";
+    EXPECT_LT(flat(*hit_at, hero_at), 1.5f) << "the area hit fell short of the target";
+    EXPECT_LE(hero.dangqian_shengmingzhi, full - g.dangqian_shanghai);
+    // the end of the charge hands the unit back to its path agent
+    EXPECT_TRUE(g.ai->can_move);
+    EXPECT_EQ(g.pounce, engine::vec3(0.0f));
+    EXPECT_FLOAT_EQ(g.chongfeng_jiasudu, 1.0f);
+    w().destroy(&hero.object());
+    w().destroy(&g.object());
+    seconds(2.0f);  // the area effect goes too
+  }
+}
+
+TEST_F(MeleeRoom, a_stun_cuts_a_charge_short_for_good) {
+  guaishuxing& hero = spawn_row(9, engine::vec3(0.0f, 0.0f, 2.0f), 180.0f);
+  guaishuxing& g = monster(56, engine::vec3(0.0f));
+  for (int f = 0; f < 4 * 60 && glm::length(g.pounce) < 0.5f; ++f) frames(1);
+  ASSERT_GT(glm::length(g.pounce), 0.5f) << "no dash started";
+  // stunned as it sets off, with the way ahead cleared
+  g.xuanyun(0.3f);
+  hero.object().set_position(engine::vec3(6.0f, 0.0f, -6.0f));
+  seconds(0.4f);
+  ASSERT_TRUE(g.gongji_kaishi()) << "still inside the dash's busy time";
+  const engine::vec3 after_stun = g.object().position();
+  seconds(0.5f);
+  EXPECT_LT(flat(g.object().position(), after_stun), 0.2f) << "the cut-off charge lunged again";
+}
+
+TEST_F(MeleeRoom, a_spin_sends_one_blade_runs_past_its_target_and_stays_busy_for_four_seconds) {
+  guaishuxing& hero = spawn_row(9, engine::vec3(0.0f, 0.0f, 4.0f), 180.0f);
+  guaishuxing& treant = monster(146, engine::vec3(0.0f));
+  const float full = hero.dangqian_shengmingzhi;
+  auto spinning = [&] {
+    engine::clip_state* s = treant.gongji_donghua_zhuangtai.get();
+    return s && s->name().find("Spin") != std::string::npos;
+  };
+  for (int f = 0; f < 4 * 60 && !spinning(); ++f) frames(1);
+  ASSERT_TRUE(spinning()) << "the treant never spun";
+  const float started = treant.gongji_kaishi_yanchi_time0;
+  const std::string blade = m->gongji_moban(53)->name;
+  std::vector<engine::slot_id> blades;
+  std::optional<engine::vec3> run_to;
+  engine::vec3 beyond(0.0f);
+  bool ended = false;
+  while (w().time() < started + 3.9f) {
+    frames(1);
+    for (zidan_shuxing* z : flying())
+      if (z->object().name == blade && std::find(blades.begin(), blades.end(), z->object().id()) == blades.end())
+        blades.push_back(z->object().id());
+    engine::nav_agent& a = *treant.ai;
+    if (!run_to && a.end_reached_distance == 0.0f) {
+      run_to = a.destination();
+      const engine::vec3 at = treant.object().position(), target = hero.object().position();
+      beyond = hero.shenti_zhongxin() + 4.0f * glm::normalize(target - at);
+      EXPECT_GE(w().time() - started, 1.0f) << "the run waits for the spin's first second";
+      EXPECT_EQ(a.when_close_to_destination, engine::close_to_destination::continue_to_exact_point);
+    }
+    if (run_to && !ended && a.end_reached_distance > 0.0f) {
+      ended = true;  // the spin's end restores the pursuit settings
+      EXPECT_FLOAT_EQ(a.end_reached_distance, treant.cap_fangxiang());
+      EXPECT_FLOAT_EQ(a.slowdown_distance, 2.0f * treant.cap_fangxiang());
+    }
+  }
+  EXPECT_FLOAT_EQ(treant.gongji_kaishi_yanchi_time, 4.0f);
+  EXPECT_TRUE(treant.gongji_kaishi());
+  EXPECT_EQ(blades.size(), 1u) << "one spinning attack per clip";
+  ASSERT_TRUE(run_to) << "the spin never ran at its target";
+  EXPECT_LT(flat(*run_to, beyond), 0.3f) << "the run ends 4 units beyond the target";
+  EXPECT_TRUE(ended);
+  EXPECT_LT(hero.dangqian_shengmingzhi, full) << "the spin struck";
+  seconds(started + 4.1f - w().time());
+  // the treant, ready again, may start its next attack at once
+  EXPECT_TRUE(!treant.gongji_kaishi() || treant.gongji_kaishi_yanchi_time0 > started + 3.99f);
+}
+
+TEST_F(MeleeRoom, a_smash_strikes_the_area_ahead_once_and_keeps_the_unit_busy_for_its_clip) {
+  guaishuxing& hero = spawn_row(9, engine::vec3(0.0f, 0.0f, 2.2f), 180.0f);
+  guaishuxing& brute = spawn_row(51, engine::vec3(0.0f));
+  ASSERT_NE(brute.donghua_attack[0].source->name.find("Smash"), std::string::npos);
+  seconds(1.1f);  // the brute's first stand-still
+  const float full = hero.dangqian_shengmingzhi;
+  rng().push_int(0);  // the smash among the brute's melee clips
+  brute.gongji_sudu_jiance0 = w().time();
+  brute.jinzhan_gongji();
+  const float started = w().time();
+  ASSERT_TRUE(brute.gongji_donghua_zhuangtai);
+  EXPECT_NE(brute.gongji_donghua_zhuangtai->name().find("Smash"), std::string::npos);
+  const float busy = brute.gongji_kaishi_yanchi_time;
+  EXPECT_FLOAT_EQ(busy, brute.donghua_attack[0].source->length * brute.gongsu_shuaxin() / 0.5f);
+  std::optional<engine::vec3> hit_at;
+  for (int f = 0; f < 5 * 60 && !hit_at; ++f) {
+    frames(1);
+    hit_at = effect_at(smash_effect);
+  }
+  ASSERT_TRUE(hit_at);
+  const engine::vec3 ahead = brute.object().position() + brute.object().forward() * (brute.cap_fangxiang() + 0.5f);
+  EXPECT_LT(flat(*hit_at, ahead), 0.05f);
+  EXPECT_FLOAT_EQ(hero.dangqian_shengmingzhi, full - brute.dangqian_shanghai);
+  seconds(started + busy - 0.1f - w().time());
+  EXPECT_TRUE(brute.gongji_kaishi());
+  EXPECT_FLOAT_EQ(hero.dangqian_shengmingzhi, full - brute.dangqian_shanghai) << "one strike per smash";
+  seconds(0.2f);
+  EXPECT_TRUE(!brute.gongji_kaishi() || brute.gongji_kaishi_yanchi_time0 > started + busy - 0.01f);
+}
+
+TEST_F(MeleeRoom, a_shot_at_a_stunned_monster_fires_the_shooters_slot_8_at_it) {
+  namespace L = jineng_lie;
+  guaishuxing& hero = spawn_row(10, engine::vec3(0.0f, 0.0f, -4.0f));
+  hero.baoji_gailv = 0.0f;
+  auto slowing = m->buff_fuzhi_num(8, engine::vec3(0.0f));  // a slowing hit on the enemy
+  ASSERT_FLOAT_EQ(slowing->lie(L::trigger_target), 1.0f);
+  hero.buff_Shujus[8].push_back(slowing);
+  seconds(1.1f);  // past every new unit's first stand-still
+  auto shoot = [&](guaishuxing& from, guaishuxing& at, int layer) {
+    fire(1, from.shenti_zhongxin(), at.shenti_zhongxin(), record({{L::speed, 20.0f}, {L::lifetime, 2.0f}}), 10.0f,
+         layer, &from.object(), &at.object());
+    seconds(1.0f);
+  };
+  struct shot_case {
+    const char* what;
+    bool stunned;
+    bool slowed;
+  };
+  float x = -4.0f;
+  for (const shot_case& c : {shot_case{"a monster on its feet", false, false}, shot_case{"a stunned monster", true, true}}) {
+    SCOPED_TRACE(c.what);
+    guaishuxing& grunt = spawn_row(50, engine::vec3(x += 4.0f, 0.0f, 4.0f));
+    grunt.gongji_sudu_jiance0 = 1e6f;  // stands and takes it
+    if (c.stunned) grunt.xuanyun(3.0f);
+    const float full = grunt.dangqian_shengmingzhi;
+    shoot(hero, grunt, J::lay_int_play_wuqi);
+    ASSERT_LT(grunt.dangqian_shengmingzhi, full) << "the shot missed";
+    EXPECT_FLOAT_EQ(grunt.yidong_sudu_baifenbi, c.slowed ? 0.7f : 1.0f);
+    w().destroy(&grunt.object());
+  }
+  // only a struck monster counts: a stunned hero hit by a monster's shot fires nothing
+  guaishuxing& grunt = spawn_row(50, engine::vec3(-4.0f, 0.0f, 4.0f));
+  grunt.gongji_sudu_jiance0 = 1e6f;
+  grunt.buff_Shujus[8].push_back(m->buff_fuzhi_num(8, engine::vec3(0.0f)));
+  hero.xuanyun(3.0f);
+  const float full = hero.dangqian_shengmingzhi;
+  shoot(grunt, hero, J::lay_int_guai_wuqi);
+  ASSERT_LT(hero.dangqian_shengmingzhi, full) << "the shot missed";
+  EXPECT_FLOAT_EQ(hero.yidong_sudu_baifenbi, 1.0f);
+}
 
 TEST_F(Melee, the_hero_combo_advances_completes_and_falls_back_after_a_pause) {
   shengcheng_guai& room = room_with_task(4);
