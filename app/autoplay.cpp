@@ -270,15 +270,20 @@ void bot::steer(const engine::vec3& toward) {
     const float l2 = glm::length(d);
     if (l2 > 1e-3f) d /= l2;
   }
-  // stuck against something: slide sideways for a while
+  // stuck against something: slide sideways for a while, trying left, then
+  // right, then back, since one side may be a wall as well
   if (w_.time_precise() - last_move_check_ > 1.0) {
-    if (flat_distance(p, last_pos_) < 0.3f) nudge_ = 40;
+    if (flat_distance(p, last_pos_) < 0.3f) {
+      nudge_ = 40;
+      ++nudges_;
+    }
     last_pos_ = p;
     last_move_check_ = w_.time_precise();
   }
   if (nudge_ > 0) {
     --nudge_;
-    d = engine::vec2(-d.y, d.x);
+    const int way = (nudges_ - 1) % 3;
+    d = way == 0 ? engine::vec2(-d.y, d.x) : way == 1 ? engine::vec2(d.y, -d.x) : -d;
   }
   w_.input().set_axis("Horizontal", d.x);
   w_.input().set_axis("Vertical", d.y);

@@ -66,6 +66,7 @@ private:
   engine::vec3 last_pos_{0.0f};
   double last_move_check_ = 0.0;
   int nudge_ = 0;
+  int nudges_ = 0;  // how many times it was stuck: picks the way out
 };
 
 }  // namespace autoplay

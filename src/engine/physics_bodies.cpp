@@ -114,6 +114,47 @@ bool same_children(const child_list& a, const child_list& b) {
 
 float body_mass(const rigid_body& rb) { return rb.mass > 1e-6f && std::isfinite(rb.mass) ? rb.mass : 1e-6f; }
 
+// A lunge or a knock-back can carry a body further than its own width in one
+// step, straight through a wall or a sealed door. Bullet only sweeps convex
+// bodies and ours are compounds, so past that speed we sweep a sphere a
+// little thinner than the body against the static world and stop it short of
+// the first wall it would meet; at walking pace nothing changes.
+struct static_sweep : btCollisionWorld::ClosestConvexResultCallback {
+  static_sweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return other && other->isStaticObject() && other->hasContactResponse() &&
+           ClosestConvexResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+    // a face the move leaves, or one it only slides along, does not stop it
+    const btVector3 n = normal_in_world ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f) return 1.0f;
+    return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
+  }
+};
+
+btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, const btVector3& v, float dt, int group,
+                        int mask) {
+  btVector3 lo, hi;
+  bt.getCollisionShape()->getAabb(bt.getWorldTransform(), lo, hi);
+  const btVector3 half = (hi - lo) * 0.5f;
+  const btScalar thinnest = std::min(half.x(), std::min(half.y(), half.z()));
+  const btVector3 move = v * dt;
+  if (!(thinnest > 0.0f) || move.length2() <= thinnest * thinnest) return v;
+  const btVector3 from = (lo + hi) * 0.5f, to = from + move;
+  btSphereShape sphere(thinnest * 0.8f);
+  static_sweep hit(from, to);
+  hit.m_collisionFilterGroup = group;
+  hit.m_collisionFilterMask = mask;
+  btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+  a.setOrigin(from);
+  b.setOrigin(to);
+  world.convexSweepTest(&sphere, a, b, hit);
+  return hit.hasHit() ? v * hit.m_closestHitFraction : v;
+}
+
 }  // namespace
 
 void physics::impl::sync_bodies(float dt) {
@@ -229,7 +270,9 @@ void physics::impl::sync_bodies(float dt) {
       log_warn("physics: non-finite velocity on \"" + o.name + "\"; set to zero");
       rb->velocity = vec3(0.0f);
     }
-    bt.setLinearVelocity(to_bt(rb->velocity));
+    btVector3 velocity = to_bt(rb->velocity);
+    if (!b.built_from.empty()) velocity = stop_at_walls(dynamics, bt, velocity, dt, group, mask);
+    bt.setLinearVelocity(velocity);
     if (rb->use_gravity) {
       bt.setFlags(bt.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
       bt.setGravity(to_bt(gravity));

@@ -276,7 +276,7 @@ void guaishuxing::tubian_fuchouzhanshi_() {
 bool guaishuxing::stunned() const { return world().time() - zhanli_yanchi0 < zhanli_yanchi; }
 
 void guaishuxing::xuanyun(float xuanyun_) {
-  if (xuanyun_bool) return;
+  if (xuanyun_bool || siwang_bool) return;  // a dead unit plays its death clip out
   zhanli_yanchi = stunned() ? std::max(zhanli_yanchi, xuanyun_) : xuanyun_;
   if (engine::clip_player* p = anim.get())
     if (const engine::clip_transition* c = donghua_cli(clip_stun); c && c->source) p->play(c->source, 0, 0.0f, true);

@@ -460,6 +460,18 @@ TEST_F(DamageInRoom, a_hit_from_an_attacker_that_is_being_destroyed_counts_as_no
   EXPECT_FLOAT_EQ(g.dangqian_shengmingzhi, full - 10.0f) << "full damage, no critical hit";
 }
 
+TEST_F(DamageInRoom, a_stun_landing_on_a_dead_unit_leaves_its_death_clip_playing) {
+  guaishuxing& g = grunt(glm::vec3(0.0f, 0.0f, 2.0f));
+  g.beida(1e6f, nullptr, glm::vec3(0.0f), 6);
+  ASSERT_TRUE(g.siwang_bool);
+  const engine::clip_state* death = g.gongji_donghua_zhuangtai.get();
+  ASSERT_TRUE(death && in_clip(g, "Die"));
+  g.xuanyun(2.0f);  // a stun row on the killing blow lands after the death
+  frames(1);
+  EXPECT_EQ(g.anim->current_state(0).get(), death);
+  EXPECT_FALSE(g.xuanyun_buff) << "no stun marker over the body";
+}
+
 TEST_F(DamageInRoom, a_dead_hero_does_not_walk_off_when_its_death_clip_ends) {
   w().create_object("input").add_component<input_shuxing>();
   guaishuxing& hero = spawn_row(9, glm::vec3(0.0f));

@@ -119,6 +119,21 @@ TEST_F(MeleeRoom, a_pounce_or_a_jump_lunges_at_its_target_and_lands_its_area_hit
   }
 }
 
+TEST_F(MeleeRoom, a_dash_that_misses_its_target_stops_at_the_wall_behind) {
+  guaishuxing& hero = spawn_row(9, engine::vec3(0.0f, 0.0f, 6.0f), 180.0f);
+  guaishuxing& g = monster(56, engine::vec3(0.0f, 0.0f, 4.0f));
+  for (int f = 0; f < 4 * 60 && glm::length(g.pounce) < 0.5f; ++f) frames(1);
+  ASSERT_GT(g.pounce.z, 0.5f) << "no dash toward the north wall";
+  // the hero slips aside: the dash runs on into the wall, as thick as a sealed door
+  hero.object().set_position(engine::vec3(-6.0f, 0.0f, -6.0f));
+  float furthest = g.object().position().z;
+  for (int f = 0; f < 90; ++f) {
+    frames(1);
+    furthest = std::max(furthest, g.object().position().z);
+  }
+  EXPECT_LT(furthest, 9.5f) << "the charger went through the wall";
+}
+
 TEST_F(MeleeRoom, a_stun_cuts_a_charge_short_for_good) {
   guaishuxing& hero = spawn_row(9, engine::vec3(0.0f, 0.0f, 2.0f), 180.0f);
   guaishuxing& g = monster(56, engine::vec3(0.0f));
