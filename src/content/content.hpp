@@ -71,6 +71,9 @@ void make_bar_container(engine::world& w, jingtougenzong& m);
 // building-piece pictures and the 24 building groups.
 void build_build_menu(engine::world& w, ui_kongzhi& ui, engine::game_object& panel, engine::game_object& canvas,
                       engine::game_object& hud);
+// Lays out the item grid and puts the pieces a run starts with in its open
+// cells; after the build menu (its piece templates) and the backpack grids.
+void fill_start_backpack(engine::world& w, ui_kongzhi& ui);
 
 // Registers every scene builder of the game with the world.
 void register_scenes(engine::world& w);

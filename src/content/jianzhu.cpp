@@ -1,14 +1,18 @@
 // Buildings and their plots: the building templates by type, the plot parts
-// of a room, the ring, marker and timer-bar templates, and the build menu of
-// the battle interface with its 24 building groups.
+// of a room, the ring, marker and timer-bar templates, the build menu of the
+// battle interface with its 24 building groups, and the pieces a run's
+// backpack starts with.
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/content.hpp"
 #include "core/jingtougenzong.hpp"
 #include "engine/particles.hpp"
 #include "engine/render.hpp"
 #include "engine/widgets.hpp"
+#include "interface/beibao_gezi.hpp"
 #include "interface/input_shuxing.hpp"
 #include "interface/jianzhu_gezi.hpp"
 #include "interface/mianban_shuxing.hpp"
@@ -27,6 +31,13 @@ using engine::vec4;
 
 // Skill rows a building group shows in the info panel, two per group.
 constexpr int group_skills[] = {6, 15, 66, 98};
+
+// What the backpack holds when a level starts: the first building of each
+// race, and two items. Barracks (2) and the hollow helm (86) are both pieces
+// of set 1, which needs two, so a run starts with that set complete; the
+// hollow boots (87) are one of the three pieces set 2 needs.
+constexpr int start_buildings[] = {2, 5, 8, 11};
+constexpr int start_items[] = {86, 87};
 
 void look(game_object& o, const vec4& colour) {
   auto m = std::make_shared<engine::material>();
@@ -110,17 +121,56 @@ void cell_template(engine::world& w, game_object& cell) {
   });
 }
 
-// Building-piece stand-ins by type: live and hidden under the interface, as
-// the scene keeps them; only their pictures are read.
+game_object& piece_template(engine::world& w, game_object& holder, const std::string& name, int type) {
+  game_object& piece = child(w, name, holder);
+  piece.add_component<engine::image>().sprite = name;
+  piece.add_component<engine::button>();
+  piece.add_component<beibao_gezi>().zhuangbei_leixing = type;
+  return piece;
+}
+
+// Building- and item-piece stand-ins by type: live and hidden under the
+// interface, as the scene keeps them; the backpack's pieces are copies.
 void piece_pictures(engine::world& w, ui_kongzhi& ui, game_object& root) {
   game_object& holder = child(w, "jianzhu_tupian", root, false);
   ui.gezi_ui_paixu_jianzhu.assign(72, nullptr);
   for (int k = 0; k < ui_kongzhi::jianzhu_gezi_shu; ++k) {
     const int type = 2 + 3 * k;
-    game_object& piece = child(w, "jianzhu_" + std::to_string(type), holder);
-    piece.add_component<engine::image>().sprite = "jianzhu_" + std::to_string(type);
-    ui.gezi_ui_paixu_jianzhu[static_cast<std::size_t>(type)] = &piece;
+    ui.gezi_ui_paixu_jianzhu[static_cast<std::size_t>(type)] =
+        &piece_template(w, holder, "jianzhu_" + std::to_string(type), type);
   }
+  game_object& items = child(w, "wupin_tupian", root, false);
+  ui.gezi_ui_paixu.clear();
+  for (int type : start_items) ui.gezi_ui_paixu.emplace_back(&piece_template(w, items, "wupin_" + std::to_string(type), type));
+}
+
+// The piece template of `type`, building pieces first.
+game_object* piece_of(const ui_kongzhi& ui, int type) {
+  for (const auto* list : {&ui.gezi_ui_paixu_jianzhu, &ui.gezi_ui_paixu})
+    for (const auto& ref : *list)
+      if (game_object* o = ref.get())
+        if (auto* p = o->get_component<beibao_gezi>(); p && p->zhuangbei_leixing == type) return o;
+  return nullptr;
+}
+
+// A copy of the piece of `type` in an item-grid cell, with its item record.
+void place_piece(engine::world& w, jingtougenzong* m, const ui_kongzhi& ui, beibao_xiaogezi& cell, int type) {
+  game_object* tpl = piece_of(ui, type);
+  if (!tpl) return;
+  game_object& o = w.instantiate(*tpl, &cell.object());
+  o.set_local_position(vec3(0.0f));
+  o.set_active(true);
+  auto& piece = *o.get_component<beibao_gezi>();
+  piece.rect = &o;
+  piece.zhutupian = o.get_component<engine::image>();
+  piece.but = o.get_component<engine::button>();
+  piece.yuanshi_parent = &cell.object();
+  piece.paixu = {&cell};
+  piece.beibaoshuju = std::make_shared<beibaoshuju>();
+  piece.beibaoshuju->zhuangbei_leixing = type;
+  if (m) m->wupin_shuxing_peibiao(*piece.beibaoshuju);
+  cell.dangqian_beibaogezi = &piece;
+  cell.weiyi = std::to_string(type);
 }
 
 void building_groups(ui_kongzhi& ui) {
@@ -140,6 +190,17 @@ void building_groups(ui_kongzhi& ui) {
 }
 
 }  // namespace
+
+void fill_start_backpack(engine::world& w, ui_kongzhi& ui) {
+  ui.funeng_beibao();
+  std::vector<beibao_xiaogezi*> open;
+  for (const auto& ref : ui.funeng_gezi)
+    if (beibao_xiaogezi* c = ref.get(); c && c->bukezhuangbei_leixing == beibao_xiaogezi::kaifang) open.push_back(c);
+  std::vector<int> types(std::begin(start_buildings), std::end(start_buildings));
+  types.insert(types.end(), std::begin(start_items), std::end(start_items));
+  jingtougenzong* m = jingtougenzong::jing.get();
+  for (std::size_t i = 0; i < types.size() && i < open.size(); ++i) place_piece(w, m, ui, *open[i], types[i]);
+}
 
 void make_building_templates(engine::world& w, jingtougenzong& m) {
   // entry 0 is the fallback for a type without a template

@@ -198,6 +198,7 @@ void build_panels(battle_tree& t, game_object& root) {
              if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->zhandouui_paixu(0);
            }});
   build_backpack(t, *p[5]);
+  fill_start_backpack(t.w_, t.ui_);
 
   game_object& settings = *p[7];
   settings.add_component<shezhi_shuxing>();

@@ -28,30 +28,48 @@ void zhangda(engine::game_object& building) {
   });
 }
 
+// The template built for `type`, or none when the type has no template or
+// build-menu group of its own: the lookups' fallbacks (template 0, group 0)
+// would build something the player never chose.
+engine::game_object* own_template(int type) {
+  jingtougenzong* m = jingtougenzong::jing.get();
+  ui_kongzhi* ui = ui_kongzhi::jing.get();
+  engine::game_object* tpl = m ? m->jianzhuwu(type) : nullptr;
+  const fangzi_shuxing* b = tpl ? tpl->get_component<fangzi_shuxing>() : nullptr;
+  if (!b || b->zhuangbei_leixing != type || !ui) return nullptr;
+  for (const auto& g : ui->JianzhuGeziQuns)
+    if (g && g->zhuangbei_leixing == type) return tpl;
+  return nullptr;
+}
+
 }  // namespace
 
 void input_shuxing::jianzao_jianzhu() {
   engine::game_object* plot_obj = obj.get();
   diban_jianzao* plot = plot_obj ? plot_obj->get_component<diban_jianzao>() : nullptr;
-  jingtougenzong* m = jingtougenzong::jing.get();
-  engine::game_object* tpl = plot && m ? m->jianzhuwu(zhuangbei_leixing) : nullptr;
-  if (!tpl) return;
+  if (!plot) return;
+  // one building per plot: a second would leave the first unlinked
+  if (plot->jianzhuwu) return;
+  engine::game_object* tpl = own_template(zhuangbei_leixing);
+  if (!tpl) {
+    engine::log_info("build: type " + std::to_string(zhuangbei_leixing) + " is not a building of the menu; nothing built");
+    return;
+  }
   engine::game_object& building = world().instantiate(*tpl, plot_obj);
   building.set_euler(engine::vec3(0.0f, 180.0f, 0.0f));
   building.set_local_scale(engine::vec3(chushi_daxiao));
   zhangda(building);
   if (engine::game_object* floor = plot->diban.get()) floor->set_active(false);
+  // the template was chosen by its building component, so the copy has one
   auto* b = building.get_component<fangzi_shuxing>();
-  if (!b) {
-    engine::log_warn("building template " + tpl->name + " has no building component; one is added");
-    b = &building.add_component<fangzi_shuxing>();
-  }
+  ui_kongzhi* ui = ui_kongzhi::jing.get();
   plot->jianzhuwu = b;
   b->diban = plot;
   b->zhuangbei_leixing = zhuangbei_leixing;
-  ui_kongzhi* ui = ui_kongzhi::jing.get();
-  b->fangzishuju = ui ? ui->huoqu_fangzishuju(zhuangbei_leixing) : std::make_shared<fangzi_shuju>();
-  if (ui) ui->funeng_qunti_fuzhi();
+  b->fangzishuju = ui->huoqu_fangzishuju(zhuangbei_leixing);
+  ui->funeng_qunti_fuzhi();
+  // the plot is built on: the menu closes and takes the selection with it
+  ui->guanbi_jianzao_mianban();
 }
 
 void input_shuxing::qingkongquanquan() {

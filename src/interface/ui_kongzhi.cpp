@@ -41,6 +41,7 @@ void ui_kongzhi::awake() { engine::claim_singleton(jing, this); }
 void ui_kongzhi::start() {
   if (jing.get() != this) return;
   chushihua();
+  beibao_fenzu();
   if (jingtougenzong* m = jingtougenzong::jing.get()) m->fanyi();
 }
 

@@ -122,6 +122,10 @@ public:
   // Active pieces of item type `num` under the item and rotation grids.
   int tonglei_gezi(int num) const;
   void funeng_qunti_fuzhi() {}
+  // Hands the building groups and the manager's set groups the item-grid
+  // pieces of their type, then recounts the sets. Runs when the interface
+  // starts: the groups learn of the scene's backpack only here.
+  void beibao_fenzu();
 
   // --- skill tree (ui_kongzhi_jinengshu.cpp)
   std::vector<engine::ref<jinengshu_shuxing>> jinengshu_jineng;  // the nodes, in tree order
@@ -144,8 +148,8 @@ public:
   void jinengshu_xuexi();
 
 private:
-  void chongjian_gezi(std::size_t slot, std::vector<engine::ref<beibao_xiaogezi>>& cells, int count, int grid,
-                      bool (*open)(int));
+  void chongjian_gezi(std::size_t slot, std::vector<engine::ref<beibao_xiaogezi>>& cells, int count, int columns,
+                      int grid, bool (*open)(int));
   void jinengshu_buquan(std::vector<std::string>& stored) const;
 
 public:

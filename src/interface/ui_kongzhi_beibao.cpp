@@ -1,6 +1,8 @@
 // The four backpack grids of the battle interface and the lookups over them.
 #include <cmath>
 
+#include "core/jingtougenzong.hpp"
+#include "core/taozhuang_jineng.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 #include "interface/beibao_gezi.hpp"
@@ -13,10 +15,15 @@ bool all_open(int) { return true; }
 // Three runs of five in the middle of the item grid, 86 apart.
 bool item_grid_open(int i) { return (i >= 42 && i <= 46) || (i >= 128 && i <= 132) || (i >= 214 && i <= 218); }
 
+// Cells sit one cell pitch apart in rows, so the 26.5 box of the cell lookup
+// holds exactly one cell; the item grid's rows are 86 long, putting its open
+// runs in one block.
+constexpr float gezi_jianju = 53.0f;
+
 }  // namespace
 
 void ui_kongzhi::chongjian_gezi(std::size_t slot, std::vector<engine::ref<beibao_xiaogezi>>& cells, int count,
-                                int grid, bool (*open)(int)) {
+                                int columns, int grid, bool (*open)(int)) {
   engine::game_object* container = gezi_at(slot);
   if (!container) {
     engine::log_warn("backpack grid: no container gezi[" + std::to_string(slot) + "]");
@@ -32,6 +39,8 @@ void ui_kongzhi::chongjian_gezi(std::size_t slot, std::vector<engine::ref<beibao
   for (int i = 0; i < count; ++i) {
     engine::game_object& copy = world().instantiate(*tpl, container);
     copy.set_active(true);
+    copy.set_local_position(
+        engine::vec3(gezi_jianju * static_cast<float>(i % columns), -gezi_jianju * static_cast<float>(i / columns), 0.0f));
     auto* cell = copy.get_component<beibao_xiaogezi>();
     cell->funeng_jiangli = grid;
     cells.emplace_back(cell);
@@ -39,10 +48,10 @@ void ui_kongzhi::chongjian_gezi(std::size_t slot, std::vector<engine::ref<beibao
   }
 }
 
-void ui_kongzhi::funeng_beibao() { chongjian_gezi(13, funeng_gezi, 258, 0, item_grid_open); }
-void ui_kongzhi::jiangli_beibao() { chongjian_gezi(14, jiangli_gezi, 42, 1, all_open); }
-void ui_kongzhi::linshi_beibao() { chongjian_gezi(15, linshi_gezi, 36, 2, all_open); }
-void ui_kongzhi::xuanzhuan_beibao() { chongjian_gezi(20, xuanzhuan_gezi, 9, 3, all_open); }
+void ui_kongzhi::funeng_beibao() { chongjian_gezi(13, funeng_gezi, 258, 86, 0, item_grid_open); }
+void ui_kongzhi::jiangli_beibao() { chongjian_gezi(14, jiangli_gezi, 42, 7, 1, all_open); }
+void ui_kongzhi::linshi_beibao() { chongjian_gezi(15, linshi_gezi, 36, 6, 2, all_open); }
+void ui_kongzhi::xuanzhuan_beibao() { chongjian_gezi(20, xuanzhuan_gezi, 9, 3, 3, all_open); }
 
 beibao_xiaogezi* ui_kongzhi::daquan_gezi(engine::vec3 shijie_weizhi) const {
   constexpr float box = 26.5f;
@@ -70,4 +79,26 @@ int ui_kongzhi::tonglei_gezi(int num) const {
   for (std::size_t slot : {std::size_t{13}, std::size_t{20}})
     for (beibao_gezi* piece : pieces_under(gezi_at(slot))) n += piece->zhuangbei_leixing == num ? 1 : 0;
   return n;
+}
+
+void ui_kongzhi::beibao_fenzu() {
+  const std::vector<beibao_gezi*> pieces = funeng_daoju_qun();
+  auto fill = [&pieces](jianzhu_gezi_qun& group) {
+    group.beibao.clear();
+    for (beibao_gezi* p : pieces)
+      if (p->zhuangbei_leixing == group.zhuangbei_leixing) group.beibao.emplace_back(p);
+  };
+  for (const auto& group : JianzhuGeziQuns) {
+    if (!group) continue;
+    fill(*group);
+    if (group->fangzishuju) group->fangzishuju->guanlian_gezi = group->beibao;
+  }
+  jingtougenzong* m = jingtougenzong::jing.get();
+  if (!m) return;
+  // the set groups outlive the level, so pieces of an earlier level go too
+  for (const auto& set : m->TaozhuangJinengs)
+    if (set)
+      for (const auto& group : set->jianzhugeziqun)
+        if (group) fill(*group);
+  m->taozhuang_num_shuliang();
 }

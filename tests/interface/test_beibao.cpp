@@ -132,20 +132,22 @@ TEST_F(Backpack, GridRebuildControlsAreBound) {
 }
 
 TEST_F(Backpack, CountingTakesActivePiecesOfTheItemAndRotationGridsOnly) {
-  piece(13, 5);
-  piece(13, 6);
-  piece(20, 5);
-  piece(14, 5);
-  piece(15, 5);
-  piece(13, 5, false);
-  EXPECT_EQ(bui().tonglei_gezi(5), 2);
-  EXPECT_EQ(bui().tonglei_gezi(6), 1);
-  EXPECT_EQ(bui().tonglei_gezi(7), 0);
+  // types the shipped backpack does not hold
+  const std::size_t shipped = bui().funeng_daoju_qun().size();
+  piece(13, 40);
+  piece(13, 41);
+  piece(20, 40);
+  piece(14, 40);
+  piece(15, 40);
+  piece(13, 40, false);
+  EXPECT_EQ(bui().tonglei_gezi(40), 2);
+  EXPECT_EQ(bui().tonglei_gezi(41), 1);
+  EXPECT_EQ(bui().tonglei_gezi(42), 0);
 
   std::vector<beibao_gezi*> items = bui().funeng_daoju_qun();
-  ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(items[0]->zhuangbei_leixing, 5);
-  EXPECT_EQ(items[1]->zhuangbei_leixing, 6);
+  ASSERT_EQ(items.size(), shipped + 2);
+  EXPECT_EQ(items[shipped]->zhuangbei_leixing, 40);
+  EXPECT_EQ(items[shipped + 1]->zhuangbei_leixing, 41);
 }
 
 TEST_F(Backpack, CellAtAPointTakesTheFirstItemCellWithin26AndAHalf) {

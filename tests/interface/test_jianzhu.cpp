@@ -220,8 +220,8 @@ TEST_F(Building, UnitsOfABuildingDieOnShaguaiAndEveryFrameWhileProductionIsStopp
 // ---------------------------------------------------------------- build menu
 
 TEST_F(Building, MenuFillMakesTwentyFourCellsOfTypesTwoPlusThreeKAfterTheWait) {
-  unlock(3);
-  bui().JianzhuGeziQuns[3]->num = 2;
+  unlock(7);
+  bui().JianzhuGeziQuns[7]->num = 2;
   tap("mianban/hud/jianzao");
   EXPECT_EQ(shown_panels(), (std::vector<int>{0, 3, 6}));
   EXPECT_FALSE(bui().jianzhumianban_bool);
@@ -234,18 +234,20 @@ TEST_F(Building, MenuFillMakesTwentyFourCellsOfTypesTwoPlusThreeKAfterTheWait) {
   std::vector<jianzhu_gezi*> list = cells();
   ASSERT_EQ(list.size(), 24u);
   for (std::size_t k = 0; k < list.size(); ++k) EXPECT_EQ(list[k]->zhuangbei_leixing, 2 + 3 * static_cast<int>(k));
-  jianzhu_gezi& locked = *list[0];
+  // the shipped backpack holds the first four buildings
+  for (std::size_t k = 0; k < list.size(); ++k) EXPECT_EQ(list[k]->jiesuo, k < 4 || k == 7) << "cell " << k;
+  jianzhu_gezi& locked = *list[4];
   EXPECT_FALSE(locked.jiesuo);
   EXPECT_TRUE(locked.star[2]->active_self());
   EXPECT_FALSE(locked.star[3]->active_self());
   EXPECT_FALSE(locked.star[4]->active_self());
-  jianzhu_gezi& open = *list[3];
+  jianzhu_gezi& open = *list[7];
   EXPECT_TRUE(open.jiesuo);
   EXPECT_FALSE(open.star[2]->active_self());
   EXPECT_TRUE(open.star[3]->active_self());
   EXPECT_EQ(open.text[0]->text, "2");
-  EXPECT_EQ(open.text[1]->text, m().jianzhu_peibiao_str.cell(11, 2));
-  EXPECT_EQ(open.star[1]->get_component<engine::image>()->sprite, "jianzhu_11");
+  EXPECT_EQ(open.text[1]->text, m().jianzhu_peibiao_str.cell(23, 2));
+  EXPECT_EQ(open.star[1]->get_component<engine::image>()->sprite, "jianzhu_23");
   EXPECT_EQ(open.jianzao[0]->text, "Level");
 
   // a second fill replaces the cells
@@ -259,8 +261,8 @@ TEST_F(Building, SelectingACellMovesTheSelectionArmsItsTypeAndShowsItsSkills) {
   bui().JianzhuGeziQuns[1]->fangzishuju->buff_lizi_jineng_list = {12, 40};
   open_menu();
   std::vector<jianzhu_gezi*> list = cells();
-  list[2]->jianzhu_xze();
-  EXPECT_FALSE(list[2]->xze_bool) << "a locked cell ignores the press";
+  engine::pointer_click(list[5]->object());
+  EXPECT_FALSE(list[5]->xze_bool) << "a locked cell ignores the press";
   EXPECT_EQ(in().zhuangbei_leixing, 201);
 
   engine::pointer_click(list[0]->object());
