@@ -1,6 +1,10 @@
 // The hero page: portraits, prices, unlock marks, details and buying.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <utility>
+#include <vector>
+
 #include "interface/juese_xze.hpp"
 #include "interface/xuetiao_shuxing.hpp"
 #include "interface_fixture.hpp"
@@ -118,7 +122,7 @@ TEST_F(HeroPage, DetailsFillWeaponCardsOwnSkillAndStatBars) {
 struct start_case {
   const char* route;  // "play": the hero page's play control; "list": the level list
   int chosen;
-  std::vector<int> locked_slots;  // slots of the new record to lock
+  std::vector<std::pair<int, const char*>> entries;  // unlock entries replaced, by slot
   std::vector<int> unlocked;      // heroes to unlock first
   int plays;
   friend void PrintTo(const start_case& c, std::ostream* os) { *os << c.route << " with hero " << c.chosen; }
@@ -128,7 +132,7 @@ class LevelStartHero : public testing_support::level_test, public ::testing::Wit
 
 TEST_P(LevelStartHero, CreatesTheChosenHeroOnlyWhenUnlocked) {
   const start_case& c = GetParam();
-  for (int slot : c.locked_slots) s().juese_str[static_cast<std::size_t>(slot)] = std::to_string(slot) + "#0";
+  for (const auto& [slot, entry] : c.entries) s().juese_str[static_cast<std::size_t>(slot)] = entry;
   for (int hero : c.unlocked) ui().juese_jiesuo(hero);
   open_hero_page();
   pick(c.chosen);
@@ -151,9 +155,10 @@ TEST_P(LevelStartHero, CreatesTheChosenHeroOnlyWhenUnlocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heroes, LevelStartHero,
-                         ::testing::Values(start_case{"play", 15, {}, {}, 9},      // locked, price 0
-                                           start_case{"list", 12, {0}, {}, 10},    // locked, not bought
-                                           start_case{"play", 16, {}, {16}, 16},   // unlocked by progress
-                                           start_case{"list", 10, {}, {}, 10}));   // owned from the start
+                         ::testing::Values(start_case{"play", 15, {}, {}, 9},             // locked, price 0
+                                           start_case{"list", 12, {{0, "0#0"}}, {}, 10},  // locked, not bought
+                                           start_case{"play", 16, {}, {16}, 16},          // unlocked by progress
+                                           start_case{"play", 16, {{7, "7#x"}}, {}, 9},   // unreadable: locked
+                                           start_case{"list", 10, {}, {}, 10}));          // owned from the start
 
 }  // namespace
