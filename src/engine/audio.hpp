@@ -28,8 +28,7 @@ inline clip_ref make_audio_clip(std::string name, float length) {
 // while it is unset), applied to every source that plays through the group.
 class mixer_group {
 public:
-  explicit mixer_group(std::string n, std::string volume_param = {})
-      : name(std::move(n)), volume_parameter(std::move(volume_param)) {}
+  explicit mixer_group(std::string n) : name(std::move(n)) {}
   std::string name;
   std::string volume_parameter;
   void set_float(const std::string& parameter, float value) { parameters_[parameter] = value; }
