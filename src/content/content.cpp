@@ -79,9 +79,17 @@ void build_persistent_objects(engine::world& w) {
   mgr_obj.add_component<engine::camera_brain>();
   mgr_obj.add_component<engine::audio_source>();
   mgr_obj.add_component<engine::post_process_volume>();
+  // The battle sliders set "Music" on mix (the effects slider) and "SFX" on sfx
+  // (the music slider): each parameter is its group's level, so the music plays
+  // through sfx.
+  m.mix->volume_parameter = "Music";
+  m.sfx->volume_parameter = "SFX";
   auto& music = w.create_object("yinyue", &mgr_obj);
   auto& music_src = music.add_component<engine::audio_source>();
+  music_src.clip = engine::make_audio_clip("yinyue_beijing", 120.0f);
   music_src.loop = true;
+  music_src.play_on_awake = true;
+  music_src.output = m.sfx;
   m.AudioSource_1 = &music_src;
   auto& second = w.create_object("fucam", &mgr_obj);
   m.fucam = &second.add_component<engine::camera>();

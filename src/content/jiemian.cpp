@@ -244,6 +244,8 @@ void build_hud(tree& t, game_object& panels) {
   t.bar(9, t.fill_bar("bozhuo_quan", hud));
   t.slot(14, "tubian_lan", hud);
   t.slot(47, "shuxing_piao", hud);
+  // the room task stays in sight for the whole fight and under the result screen
+  t.slot(69, "renwu_wenben", hud);
   t.button("ditu", hud, {ui_call_bool(&jiemian_kongzhi::ditu_dakai, true)});
 }
 
@@ -280,7 +282,6 @@ void build_battle_panels(tree& t, game_object& level) {
   t.button("guanbi", map, {ui_call_bool(&jiemian_kongzhi::ditu_dakai, false)});
   game_object& task = t.obj("renwu", panels, false);
   t.label(64, "wenben", task);
-  t.slot(69, "renwu_wenben", task);
   t.card(70, "guding_ka", task, true);
   t.card(71, "renwu_ka", task, true, false);
   t.label(71, "shuaxin_jiage", t.button("shuaxin", task, {ui_call(&jiemian_kongzhi::shuaxin_jiangli_renwu)}));

@@ -17,6 +17,7 @@
 #include "content/ui_tree.hpp"
 #include "interface/shengyin_ui.hpp"
 #include "interface/ui_kongzhi.hpp"
+#include "interface/yuyan_shuxing.hpp"
 #include "interface/zhandou_biaoji.hpp"
 #include "units/texie_shuxing.hpp"
 
@@ -257,7 +258,14 @@ void build_battle_interface(engine::world& w) {
   game_object& floating = w.create_template("piao_wenben");
   floating.add_component<text_widget>();
   ui.gezi[62] = &floating;
-  for (std::size_t i = 0; i < 4; ++i) t.slot(43 + i, "jineng_shuoming" + std::to_string(i), canvas);
+  // skill description holders: a caption, a kind and a description each
+  for (std::size_t i = 0; i < 4; ++i) {
+    game_object& o = t.slot(43 + i, "jineng_shuoming" + std::to_string(i), canvas);
+    auto& holder = o.add_component<mianban_jineng_shuoming>();
+    holder.text_zuo = &t.obj("zuo", o).add_component<text_widget>();
+    holder.text_you = &t.obj("you", o).add_component<text_widget>();
+    holder.text_shuoming = &t.obj("shuoming", o).add_component<text_widget>();
+  }
   // fixed HUD texts the language mapping writes
   for (std::size_t i = 0; i < ui.Textgui.size(); ++i)
     if (!ui.Textgui[i]) t.label(i, "wenben" + std::to_string(i), canvas);

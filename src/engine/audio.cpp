@@ -10,6 +10,11 @@ std::optional<float> mixer_group::get_float(const std::string& parameter) const 
   return it->second;
 }
 
+float mixer_group::level() const {
+  if (volume_parameter.empty()) return 1.0f;
+  return get_float(volume_parameter).value_or(1.0f);
+}
+
 audio_system& audio(world& w) {
   if (auto* a = w.get_system<audio_system>()) return *a;
   return w.add_system<audio_system>();
@@ -35,6 +40,11 @@ void audio_source::play() {
 bool audio_source::is_playing() const {
   if (!playing_ || !clip) return false;
   return loop || world().realtime_precise() - started_ < clip->length;
+}
+
+float audio_source::audible_level() const {
+  if (!is_playing()) return 0.0f;
+  return output ? volume * output->level() : volume;
 }
 
 void audio_source::play_one_shot(const clip_ref& c, float volume_scale) {

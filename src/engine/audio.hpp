@@ -24,12 +24,16 @@ inline clip_ref make_audio_clip(std::string name, float length) {
 }
 
 // A mixer group with named parameters ("Music", "SFX", ...), set by sliders.
+// The parameter named by `volume_parameter` is the group's level (linear, 1
+// while it is unset), applied to every source that plays through the group.
 class mixer_group {
 public:
   explicit mixer_group(std::string n) : name(std::move(n)) {}
   std::string name;
+  std::string volume_parameter;
   void set_float(const std::string& parameter, float value) { parameters_[parameter] = value; }
   std::optional<float> get_float(const std::string& parameter) const;
+  float level() const;
 
 private:
   std::map<std::string, float> parameters_;
@@ -54,6 +58,8 @@ public:
   void stop() { playing_ = false; }
   // Playing `clip` (a loop plays until stopped); one-shots are not counted.
   bool is_playing() const;
+  // The level `clip` is heard at now: volume times the group's level, 0 when not playing.
+  float audible_level() const;
   // Plays `c` once over whatever the source plays, at volume × volume_scale.
   void play_one_shot(const clip_ref& c, float volume_scale = 1.0f);
 

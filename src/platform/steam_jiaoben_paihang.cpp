@@ -68,9 +68,11 @@ void steam_jiaoben::paihangbang___shangcun() {
         steam_jiaoben* s = self.get();
         if (!s) return;
         const std::int64_t v = page.scores.empty() ? 0 : page.scores.front().value;
-        engine::game_services_of(s->world()).report_score(s->paihangbang_id, v + s->rshang_fen, [self](bool) {
-          // Cleared whatever the result, so a room's damage is never sent twice.
-          if (steam_jiaoben* t = self.get()) t->rshang_fen = 0;
+        const std::int64_t sent = s->rshang_fen;
+        engine::game_services_of(s->world()).report_score(s->paihangbang_id, v + sent, [self, sent](bool) {
+          // What was sent is taken off whatever the result, so a room's damage is
+          // never sent twice; a room cleared while the report was out stays owed.
+          if (steam_jiaoben* t = self.get()) t->rshang_fen = std::max<std::int64_t>(t->rshang_fen - sent, 0);
         });
       });
 }

@@ -109,7 +109,8 @@ void changjing_kaishi::chuangjian_juese(float weizhi_x, float weizhi_y, float we
   jingtougenzong* m = jingtougenzong::jing.get();
   if (!m) return;
   if (guaishuxing* old = m->player.get()) world().destroy(&old->object());
-  int hero = m->shezhi_cundang ? m->shezhi_cundang->juese_leixing : 9;
+  // the page lets the player choose a hero they do not own yet; only an owned one plays
+  const int hero = m->chuzhan_juese();
   engine::game_object* tpl = m->npc_xunzhao(hero);
   if (!tpl) {
     engine::log_warn("no hero template for hero " + std::to_string(hero) + "; no hero created");

@@ -320,6 +320,9 @@ void shengcheng_guai::wancheng() {
   jiemian_kongzhi* ui = jiemian_kongzhi::jing.get();
   engine::ref<shengcheng_guai> self(this);
   if (ui) {
+    // the driver stops colouring the task once the fight is over; a task met by
+    // the clearing itself (the timed one) must still show as met
+    ui->renwu_shibai(renwu_wancheng);
     if (fangjian_tubian_leixing == 0)
       ui->renwu_jiemian();
     else if (fangjian_tubian_leixing == 1 || fangjian_tubian_leixing == 2)

@@ -196,9 +196,12 @@ TEST_F(StartUpTest, KeyTRereadsTheTablesInPlaceAndKeyIIdlesInTheMenus) {
   const text_table* held = &m->guai_shuxing_str;
   w().input().press("T");
   w().input().press("I");
+  const std::size_t objects = w().roots().size();
   frames(1);
   EXPECT_EQ(held->size(), 2u);
   EXPECT_EQ(held->cell(1, 0), "c");
+  EXPECT_FALSE(m->player) << "no level runs: key I creates no hero";
+  EXPECT_EQ(w().roots().size(), objects);
 }
 
 TEST_F(StartUpTest, ManagerSurvivesSceneLoads) {

@@ -1,9 +1,14 @@
 // The hero page: portraits, prices, unlock marks, details and buying.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <utility>
+#include <vector>
+
 #include "interface/juese_xze.hpp"
 #include "interface/xuetiao_shuxing.hpp"
 #include "interface_fixture.hpp"
+#include "level_fixture.hpp"
 #include "runs/rouge_shuxing.hpp"
 #include "runs/xunlu.hpp"
 
@@ -83,18 +88,6 @@ TEST_F(HeroPage, ProgressHeroesShowTheirHintAndThePlayControlButNoOwnedMarkWhile
   EXPECT_TRUE(on(52));
 }
 
-TEST_F(HeroPage, ALockedChosenHeroIsNotTheOneAtLevelStart) {
-  pick(15);
-  EXPECT_EQ(s().juese_leixing, 15);
-  EXPECT_EQ(m().chuzhan_juese(), 9) << "the first unlocked hero plays";
-  s().juese_str[0] = "0#0";
-  EXPECT_EQ(m().chuzhan_juese(), 10);
-  ui().juese_jiesuo(15);
-  EXPECT_EQ(m().chuzhan_juese(), 15);
-  s().juese_str[6] = "6#x";  // unreadable flag: locked
-  EXPECT_EQ(m().chuzhan_juese(), 10);
-}
-
 TEST_F(HeroPage, DetailsFillWeaponCardsOwnSkillAndStatBars) {
   auto& unit = m().guai_shuxing_str.rows[10];
   unit.resize(std::max<std::size_t>(unit.size(), 72), "0");
@@ -123,5 +116,49 @@ TEST_F(HeroPage, DetailsFillWeaponCardsOwnSkillAndStatBars) {
   pick(10);
   EXPECT_FLOAT_EQ(bar(6), 0.0f) << "interval 1";
 }
+
+// The level start plays the chosen hero only when it is owned, else the first
+// owned one; the choice itself stays.
+struct start_case {
+  const char* route;  // "play": the hero page's play control; "list": the level list
+  int chosen;
+  std::vector<std::pair<int, const char*>> entries;  // unlock entries replaced, by slot
+  std::vector<int> unlocked;      // heroes to unlock first
+  int plays;
+  friend void PrintTo(const start_case& c, std::ostream* os) { *os << c.route << " with hero " << c.chosen; }
+};
+
+class LevelStartHero : public testing_support::level_test, public ::testing::WithParamInterface<start_case> {};
+
+TEST_P(LevelStartHero, CreatesTheChosenHeroOnlyWhenUnlocked) {
+  const start_case& c = GetParam();
+  for (const auto& [slot, entry] : c.entries) s().juese_str[static_cast<std::size_t>(slot)] = entry;
+  for (int hero : c.unlocked) ui().juese_jiesuo(hero);
+  open_hero_page();
+  pick(c.chosen);
+  ASSERT_EQ(s().juese_leixing, c.chosen);
+  if (std::string(c.route) == "play") {
+    ASSERT_TRUE(ui().gezi_at(51)->active_self()) << "the play control is offered";
+    press(testing_support::hero_page + "chuzhan");
+  } else {
+    m().guanka_cundang.resize(2);  // level 1 has a run record: its entry is open
+    for (auto& r : m().guanka_cundang) r = std::make_shared<cundang>();
+    press(testing_support::hero_page + "guanka_liebiao");
+    frames(1);
+    engine::pointer_click(*ui().gezi_at(3)->child(0));
+    press(testing_support::screens + "zhujiemian/zhuye/guanka/guanka_queren/queding");
+  }
+  ASSERT_NE(wait_for_level(), nullptr);
+  ASSERT_TRUE(m().player);
+  EXPECT_EQ(m().player->guai_leixing, c.plays);
+  EXPECT_EQ(s().juese_leixing, c.chosen) << "the choice is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Heroes, LevelStartHero,
+                         ::testing::Values(start_case{"play", 15, {}, {}, 9},             // locked, price 0
+                                           start_case{"list", 12, {{0, "0#0"}}, {}, 10},  // locked, not bought
+                                           start_case{"play", 16, {}, {16}, 16},          // unlocked by progress
+                                           start_case{"play", 16, {{7, "7#x"}}, {}, 9},   // unreadable: locked
+                                           start_case{"list", 10, {}, {}, 10}));          // owned from the start
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "core/jianzao_shuxing.hpp"
 #include "engine/audio.hpp"
@@ -20,30 +21,40 @@ namespace {
 using Texts = testing_support::interface_test;
 using testing_support::screens;
 
-// Every text slot the language mapping writes.
-std::vector<std::size_t> mapped_slots() {
-  std::vector<std::size_t> out;
-  for (std::size_t i = 0; i <= 70; ++i) {
-    bool other = i == 18 || i == 22 || i == 53 || i == 54 || i == 56 || i == 57 || i == 62 || i == 63 ||
-                 (i >= 66 && i <= 70);
-    if (!other) out.push_back(i);
-  }
+// Every text slot the language mapping writes, with the translation row it takes.
+std::map<std::size_t, std::size_t> mapped_rows() {
+  std::map<std::size_t, std::size_t> out;
+  for (std::size_t i = 0; i <= 40; ++i)
+    if (i != 18 && i != 22) out[i] = i + 318;
+  for (std::size_t i = 41; i <= 52; ++i) out[i] = i + 325;
+  out[55] = 378;
+  for (std::size_t i = 58; i <= 61; ++i) out[i] = i + 323;
+  out[64] = 387;
+  out[65] = 388;
+  out[66] = 0;
   return out;
 }
 
 TEST_F(Texts, TheLanguageSwitchChangesEveryTextAndKeyTReturnsTheTableToLanguage1) {
+  auto row = [&](std::size_t r) { return m().fanyi_peibiao_str.cell(r, 0); };
+  auto check_rows = [&](const char* language) {
+    for (auto [slot, r] : mapped_rows()) EXPECT_EQ(text(slot), row(r)) << language << " slot " << slot;
+    for (std::size_t i = 67; i <= 70; ++i) EXPECT_EQ(text(i), "=" + row(i - 66)) << language << " slot " << i;
+  };
   std::map<std::size_t, std::string> before;
-  for (std::size_t i : mapped_slots()) {
-    before[i] = text(i);
-    EXPECT_FALSE(text(i).empty()) << "slot " << i;
+  for (auto [slot, r] : mapped_rows()) {
+    before[slot] = text(slot);
+    EXPECT_FALSE(text(slot).empty()) << "slot " << slot;
   }
+  check_rows("language 0");
   EXPECT_EQ(text(66), "English");
   EXPECT_EQ(text(67), "=Coins");
   ASSERT_TRUE(at(screens + "shezhi/yuyan0/gou")->active_self()) << "language 0 ticked at start-up";
 
   ui().shop_settings();
   press(screens + "shezhi/yuyan5");
-  for (std::size_t i : mapped_slots()) EXPECT_NE(text(i), before[i]) << "slot " << i << " " << text(i);
+  for (auto [slot, r] : mapped_rows()) EXPECT_NE(text(slot), before[slot]) << "slot " << slot << " " << text(slot);
+  check_rows("language 5");
   EXPECT_EQ(text(0), "新游戏");
   EXPECT_EQ(text(66), "中文");
   EXPECT_EQ(text(67), "=金币");
@@ -95,6 +106,24 @@ TEST_F(Texts, BattleTextsAndTheDefeatLineFollowTheLoadedLanguage) {
   EXPECT_EQ(battle.Textgui[15]->text, "Item backpack") << "slot 15 reads row 116";
   EXPECT_EQ(battle.Textgui[73]->text, "Mutations");
   EXPECT_EQ(battle.Textgui[77]->text, "Temporary backpack");
+}
+
+TEST_F(Texts, TheShippedBattleInterfaceWritesItsSkillDescriptionHolders) {
+  content::build_battle_interface(w());
+  frames(1);
+  ASSERT_TRUE(ui_kongzhi::jing);
+  auto row = [&](std::size_t r) { return m().fanyi_peibiao_str.cell(r, 0); };
+  for (std::size_t i = 43; i <= 46; ++i) {
+    SCOPED_TRACE("slot " + std::to_string(i));
+    engine::game_object* o = ui_kongzhi::jing->gezi_at(i);
+    ASSERT_NE(o, nullptr);
+    auto* holder = o->get_component<mianban_jineng_shuoming>();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(holder->text_zuo && holder->text_you && holder->text_shuoming);
+    EXPECT_EQ(holder->text_zuo->text, row(42));
+    EXPECT_EQ(holder->text_you->text, row(i <= 44 ? 4 : 5));
+    EXPECT_FALSE(holder->text_you->text.empty());
+  }
 }
 
 TEST_F(Texts, InfoPanelLookupsNameTheirNumbersOnly) {

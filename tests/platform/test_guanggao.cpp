@@ -28,6 +28,19 @@ TEST_F(Adverts, TheOfferButtonsArePressableExactlyWhileAVideoIsAvailable) {
   ads().video_available = false;
   frames(1);
   EXPECT_FALSE(button(shop_advert).interactable);
+
+  // a video that turns up between two checks: the shown button stays unpressable
+  // until the next frame's check, so a press opens nothing and pays nothing
+  s().jinbi_shuliang = 7;
+  ui().shop_chest();
+  frames(1);
+  ASSERT_TRUE(shown(shop_advert));
+  ads().video_available = true;
+  ASSERT_FALSE(button(shop_advert).interactable);
+  press(shop_advert);
+  EXPECT_FALSE(ads().video_open());
+  ads().finish_rewarded(true);
+  EXPECT_EQ(s().jinbi_shuliang, 7);
 }
 
 TEST_F(Adverts, APlainVideoPaysThirtyCoinsOnlyWhenWatchedToTheEnd) {

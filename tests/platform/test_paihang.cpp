@@ -107,4 +107,19 @@ TEST_F(Leaderboard, EachRoomClearAddsItsDamageToTheDailyEntry) {
   EXPECT_EQ(services().boards[steam().paihangbang_id][services().player_id], 7000);
 }
 
+TEST_F(Leaderboard, DamageFromARoomClearedWhileAReportIsOutIsSentNextTime) {
+  services().boards[steam().paihangbang_id][services().player_id] = 5000;
+  frames(3);
+  steam().ripaiming(1200);
+  frames(1);  // the player's entry arrives and 6200 goes out
+  ASSERT_EQ(services().pending(), 1u) << "the report's result is still to come";
+  steam().ripaiming(800);
+  frames(1);
+  EXPECT_EQ(steam().rshang_fen, 800) << "only what was sent is taken off";
+  frames(3);
+  EXPECT_EQ(services().reported, (std::vector<std::int64_t>{6200, 7000}));
+  EXPECT_EQ(services().boards[steam().paihangbang_id][services().player_id], 7000);
+  EXPECT_EQ(steam().rshang_fen, 0);
+}
+
 }  // namespace

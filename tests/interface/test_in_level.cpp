@@ -1,0 +1,97 @@
+// What the player sees and hears in a shipped level started from the menu:
+// the room task during a fight and at its result, the battle music slider,
+// and the debug key that re-creates the hero.
+#include <gtest/gtest.h>
+
+#include "engine/audio.hpp"
+#include "engine/camera.hpp"
+#include "interface/ui_kongzhi.hpp"
+#include "level_fixture.hpp"
+#include "runs/xunlu.hpp"
+
+namespace {
+
+class InLevel : public testing_support::level_test {
+protected:
+  engine::text_widget* task_line() {
+    engine::game_object* holder = ui().gezi_at(69);
+    if (!holder || holder->child_count() == 0) return nullptr;
+    return holder->child(holder->child_count() - 1)->get_component<engine::text_widget>();
+  }
+};
+
+TEST_F(InLevel, TheRoomTaskIsShownThroughTheFightAndTheTimedTaskShowsMetOnTheResult) {
+  changjing_kaishi* level = play_level_1();
+  ASSERT_NE(level, nullptr);
+  shengcheng_guai* room = task_room(*level);
+  ASSERT_NE(room, nullptr);
+  guaishuxing& h = *m().player;
+  h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 1e9f;  // the waves fight back
+  rng().push_int(5);  // the task drawn at sealing: clear the room within 90 s
+  enter(h, *room);
+  ASSERT_EQ(room->wancheng_bool, 1);
+  ASSERT_EQ(room->dangqian_renwu, 5);
+
+  frames(2);
+  engine::text_widget* line = task_line();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text, m().fanyi_peibiao_str.cell(11, 0) + "--" + m().fanyi_peibiao_str.cell(11, 1));
+  EXPECT_TRUE(line->object().active_in_hierarchy()) << "in sight during the fight";
+  EXPECT_EQ(line->color, m().yanse[7]) << "not met yet";
+
+  clear_waves(*room);
+  ASSERT_EQ(room->wancheng_bool, 2);
+  EXPECT_TRUE(ui().gezi_at(9)->child(6)->active_self()) << "the task result";
+  EXPECT_TRUE(ui().gezi_at(71)->active_self()) << "met: a reward card";
+  ASSERT_EQ(task_line(), line);
+  EXPECT_TRUE(line->object().active_in_hierarchy()) << "in sight on the result";
+  EXPECT_EQ(line->color, m().yanse[8]) << "met at the clearing";
+}
+
+TEST_F(InLevel, TheBattleMusicSliderChangesThePlayingMusicsLevel) {
+  ASSERT_NE(play_level_1(), nullptr);
+  engine::audio_source* music = m().AudioSource_1.get();
+  ASSERT_NE(music, nullptr);
+  ASSERT_TRUE(music->is_playing());
+  const float full = music->audible_level();
+  EXPECT_FLOAT_EQ(full, s().yinyue);
+
+  ASSERT_TRUE(ui_kongzhi::jing);
+  ui_kongzhi& battle = *ui_kongzhi::jing;
+  engine::pointer_click(*battle.object().find_child("canvas")->find_child("mianban")->find_child("hud")->find_child("shezhi"));
+  frames(1);
+  auto& slider = *battle.gezi_at(55)->get_component_in_children<engine::slider>(true);
+  engine::pointer_drag(slider.object(), 0.25f);
+  frames(1);
+  EXPECT_TRUE(music->is_playing());
+  EXPECT_FLOAT_EQ(music->audible_level(), full * 0.25f);
+  engine::pointer_drag(slider.object(), 0.0f);
+  frames(1);
+  EXPECT_FLOAT_EQ(music->audible_level(), 0.0f) << "silent, still playing";
+  EXPECT_TRUE(music->is_playing());
+}
+
+TEST_F(InLevel, KeyIRecreatesTheHeroAtTheCurrentRoomsCentre) {
+  changjing_kaishi* level = play_level_1();
+  ASSERT_NE(level, nullptr);
+  shengcheng_guai* room = level->dangqian_shengcheng.get();
+  ASSERT_TRUE(room && room->bounds_box);
+  engine::ref<guaishuxing> old = m().player;
+  old->object().set_position(old->object().position() + engine::vec3(6.0f, 0.0f, 5.0f));
+
+  w().input().press("I");
+  frames(1);
+  guaishuxing* fresh = m().player.get();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, old.get());
+  EXPECT_FALSE(old) << "the old hero is gone";
+  EXPECT_EQ(fresh->guai_leixing, s().juese_leixing);
+  const engine::vec3 centre = room->bounds_box->bounds().center;
+  const engine::vec3 at = fresh->object().position();
+  EXPECT_FLOAT_EQ(at.x, centre.x);
+  EXPECT_FLOAT_EQ(at.z, centre.z);
+  EXPECT_NEAR(at.y, 2.0f, 0.05f) << "height 0, created 2 higher";
+  EXPECT_EQ(xunlu::jing->cine->follow.get(), &fresh->object());
+}
+
+}  // namespace
