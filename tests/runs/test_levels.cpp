@@ -312,8 +312,15 @@ TEST_F(run_test, a_trap_hits_a_standing_hero_once_per_attack) {
   EXPECT_LT(after, full);
   seconds(0.5f);
   EXPECT_FLOAT_EQ(h.dangqian_shengmingzhi, after);
-  seconds(1.0f);  // the clip's end re-arms it
-  EXPECT_TRUE(root->list.empty() || root->gongji_zhong);
+  // the clip's end re-arms it, and the hero still standing there is hit again
+  bool rearmed = false;
+  for (int f = 0; f < 90 && h.dangqian_shengmingzhi == after; ++f) {
+    frames(1);
+    rearmed = rearmed || root->list.empty();
+  }
+  EXPECT_TRUE(rearmed);
+  EXPECT_FLOAT_EQ(h.dangqian_shengmingzhi, after - (full - after));
+  EXPECT_EQ(root->list.size(), 1u);
 }
 
 // ---------------------------------------------------------------- navigation
@@ -411,6 +418,37 @@ TEST_F(run_test, a_level_scene_builds_its_rooms_and_starts_the_hero_in_the_start
       EXPECT_EQ(lamps[0], lamps[1]);
     }
   }
+}
+
+TEST_F(run_test, above_level_one_floors_and_walls_take_more_traps) {
+  m().shezhi_cundang->guanka_int = 5;
+  w().load_scene(content::level_scene(5));
+  frames(3);
+  changjing_kaishi* c = m().changjing.get();
+  ASSERT_NE(c, nullptr);
+  int most_tiles = 0, most_spikes = 0;
+  for (const auto& ref : c->shengcheng_guai) {
+    shengcheng_guai* r = ref.get();
+    ASSERT_NE(r, nullptr);
+    if (r->fangjian_leixing == 0) continue;
+    SCOPED_TRACE("room " + std::to_string(r->fangjian_int));
+    for (auto* floor : r->part(shengcheng_guai::part_floors)->get_components_in_children<dimian_shuxing>(true)) {
+      int tiles = static_cast<int>(floor->object().get_components_in_children<xianjing_shuxing>(true).size());
+      EXPECT_GE(tiles, 2);
+      EXPECT_LE(tiles, 4) << "from 2 up to, not including, the level";
+      most_tiles = std::max(most_tiles, tiles);
+    }
+    const int k = r->fangjian_tubian_leixing >= 2 ? r->fangjian_tubian_leixing : 1;
+    for (auto* wall : r->part(shengcheng_guai::part_walls)->get_components_in_children<weiqiang_shuxing>(true)) {
+      int spikes = static_cast<int>(wall->object().get_components_in_children<xianjing_shuxing>(true).size());
+      EXPECT_GE(spikes, 1);
+      EXPECT_LT(spikes, 5 * k);
+      EXPECT_LT(spikes, static_cast<int>(wall->jianqiang_weizhi.size()));
+      most_spikes = std::max(most_spikes, spikes);
+    }
+  }
+  EXPECT_GT(most_tiles, 2) << "level 5 draws more than level 1's two";
+  EXPECT_GT(most_spikes, 1);
 }
 
 }  // namespace
