@@ -79,12 +79,15 @@ TEST_F(texing_test, later_chapter_monsters_cast_what_their_trait_names_when_they
       {142, "void rare bat", true, false},
   };
   const std::string cloud = template_name(16), blast = template_name(17);
-  for (const trait_case& c : cases) {
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const trait_case& c = cases[i];
     SCOPED_TRACE(c.kind);
-    guaishuxing& g = monster(r(), c.row, engine::vec3(105.0f, 0.0f, 5.0f));
+    // each falls at a place of its own
+    guaishuxing& g = monster(r(), c.row, engine::vec3(96.0f + 2.0f * static_cast<float>(i), 0.0f, 5.0f));
     frames(2);
     EXPECT_EQ(g.tubian_jiaotu_int, c.cloud ? 1 : 0);
     EXPECT_EQ(g.tubian_zihuichengxu, c.blast ? 1 : 0);
+    const engine::vec3 fell = g.object().position();
     g.beida(1e7f, nullptr, glm::vec3(0.0f), 0);
     ASSERT_TRUE(g.siwang_bool);
     // both casts warn first, then strike where the monster fell
@@ -94,8 +97,10 @@ TEST_F(texing_test, later_chapter_monsters_cast_what_their_trait_names_when_they
                                    [&] { blasts = std::max(blasts, named(blast).size()); });
     EXPECT_EQ(clouds, c.cloud ? 1u : 0u);
     EXPECT_EQ(blasts, c.blast ? 1u : 0u);
-    for (const engine::vec3& p : at) EXPECT_NEAR(glm::length(p - engine::vec3(105.0f, p.y, 5.0f)), 0.0f, 0.5f);
-    seconds(3.0f);
+    for (const engine::vec3& p : at)
+      EXPECT_NEAR(glm::length(p - engine::vec3(fell.x, p.y, fell.z)), 0.0f, 0.5f);
+    // the next case starts once these have gone
+    for (int f = 0; f < 600 && !(named(cloud).empty() && named(blast).empty()); ++f) frames(1);
   }
 }
 
@@ -139,7 +144,7 @@ TEST_F(texing_test, a_later_charger_bursts_forward_as_it_dashes) {
 }
 
 TEST_F(texing_test, a_later_warlock_holds_a_beam_from_its_staff_at_close_range) {
-  guaishuxing& g = monster(r(), 79, engine::vec3(100.0f, 0.0f, 0.0f));
+  guaishuxing& g = monster(r(), 81, engine::vec3(100.0f, 0.0f, 0.0f));
   frames(2);
   const std::string beam = template_name(g.buff_Shujus_yidong_weizhi.at(0));
   g.jinzhan_gongji();

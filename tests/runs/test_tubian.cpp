@@ -12,6 +12,7 @@
 #include "run_fixture.hpp"
 #include "runs/tubian_shuxing.hpp"
 #include "units/guai_gongji_buff.hpp"
+#include "units/lizi_shuxing.hpp"
 
 namespace {
 
@@ -368,10 +369,18 @@ TEST_F(tubian_test, rail_guns_never_strike_one_point_twice_in_a_firing) {
   h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 1e9f;
   const std::vector<engine::vec3> q = r.chuguai_(h.object().position());
   ASSERT_GT(q.size(), 4u);
+  for (int f = 0; f < 600 && (r.guaizong.empty() || r.chuguai_zhong); ++f) frames(1);  // the first wave is in
+  ASSERT_FALSE(r.guaizong.empty());
   const float n = m().jineng_shanghaishuxing_peibiao_str.cell_float(124, 86);
   std::size_t total = 0;
   // draws repeat now and then; a repeat is skipped, never cast twice
   for (int firing = 0; firing < 12; ++firing) {
+    // the room's own monsters warn of their casts too: they are held still
+    // (and no next wave comes while they live)
+    for (const auto& g : r.guaizong)
+      if (g) g->set_active(false);
+    for (int f = 0; f < 300 && !decals().empty(); ++f) frames(1);
+    ASSERT_TRUE(decals().empty());
     h.object().set_position(r.shengcheng_quyu[r.shengcheng_quyu.size() / 2]);
     r.tubian_guidaopao();
     frames(2);
@@ -465,15 +474,20 @@ TEST_F(driver_test, each_active_hazard_casts_its_row_when_it_falls_due) {
   struct hazard_case {
     int id, row;
     float changjing_kaishi::*time0;
-    int layer;
+    bool hurts_monsters;
   };
-  const int monsters = jingtougenzong::lay_int_guai_wuqi, heroes = jingtougenzong::lay_int_play_wuqi;
   const std::vector<hazard_case> cases = {
-      {5, 122, &changjing_kaishi::shijianniuqu_time0, monsters},
-      {16, 132, &changjing_kaishi::longjuanfengbao_time0, monsters},
-      {24, 140, &changjing_kaishi::dianciquyu_time0, monsters},
-      {25, 141, &changjing_kaishi::kuangrezhanqu_time0, heroes},  // it burns the monsters
-      {26, 142, &changjing_kaishi::daofeng_time0, monsters},
+      {5, 122, &changjing_kaishi::shijianniuqu_time0, false},
+      {16, 132, &changjing_kaishi::longjuanfengbao_time0, false},
+      {24, 140, &changjing_kaishi::dianciquyu_time0, false},
+      {25, 141, &changjing_kaishi::kuangrezhanqu_time0, true},  // it burns the monsters
+      {26, 142, &changjing_kaishi::daofeng_time0, false},
+  };
+  // The side a cast strikes: a projectile by its layer, a particle attack by
+  // its collision side.
+  auto hurts_monsters = [](engine::game_object& o) {
+    if (auto* l = o.get_component_in_children<lizi_shuxing>(true)) return l->lay_leixing == 1;
+    return o.layer == jingtougenzong::lay_int_play_wuqi;
   };
   for (const hazard_case& k : cases) {
     SCOPED_TRACE("mutation " + std::to_string(k.id));
@@ -483,34 +497,39 @@ TEST_F(driver_test, each_active_hazard_casts_its_row_when_it_falls_due) {
     c().*k.time0 = w().time() - 1000.0f;
     frames(1);
     EXPECT_FLOAT_EQ(c().*k.time0, w().time()) << "fired in that frame";
-    seconds(1.2f);  // past any warning
-    std::vector<engine::game_object*> casts = made_from(tpl);
-    EXPECT_FALSE(casts.empty());
-    for (engine::game_object* o : casts) EXPECT_EQ(o->layer, k.layer);
+    std::vector<engine::game_object*> casts;
+    for (int f = 0; f < 120 && casts.empty(); ++f) {  // past any warning
+      frames(1);
+      casts = made_from(tpl);
+    }
+    ASSERT_FALSE(casts.empty());
+    EXPECT_LE(static_cast<float>(casts.size()), m().jineng_shanghaishuxing_peibiao_str.cell_float(k.row, 86));
+    for (engine::game_object* o : casts) EXPECT_EQ(hurts_monsters(*o), k.hurts_monsters);
     c().tubian_shanchu(k.id);
-    seconds(6.0f);
+    for (int f = 0; f < 600 && !made_from(tpl).empty(); ++f) frames(1);
   }
 }
 
 TEST_F(driver_test, blade_winds_cross_the_room_diagonally) {
   c().tubian_sudukuangmo(26);
-  const float cz = r().bounds_box->bounds().center.z;
-  rng().push_float(2.0f);
-  rng().push_float(-1.0f);
+  const engine::bounds box = r().bounds_box->bounds();
   c().daofeng_time0 = w().time() - 1000.0f;
-  frames(1);
+  frames(2);  // fired, then released the next frame: the row has no warning
   const int tpl = cast_template(142);
   std::vector<engine::game_object*> blades = made_from(tpl);
-  ASSERT_EQ(blades.size(), 2u);
+  ASSERT_EQ(static_cast<float>(blades.size()), m().jineng_shanghaishuxing_peibiao_str.cell_float(142, 86));
   std::vector<engine::ref<engine::game_object>> refs(blades.begin(), blades.end());
-  std::vector<float> z0;
-  for (engine::game_object* b : blades) z0.push_back(b->position().z - cz);
+  std::vector<engine::vec3> from;
+  for (engine::game_object* b : blades) from.push_back(b->position() - box.center);
   seconds(0.3f);  // still short of the room's wall
   for (std::size_t i = 0; i < refs.size(); ++i) {
     ASSERT_TRUE(refs[i]);
-    const float z1 = refs[i]->position().z - cz;
-    EXPECT_LT(std::abs(z1), std::abs(z0[i])) << "towards the mirrored lane";
-    EXPECT_GT(z0[i] * (z0[i] - z1), 0.0f);
+    const engine::vec3 now = refs[i]->position() - box.center;
+    EXPECT_NEAR(from[i].x, box.extents.x + 10.0f, 0.5f) << "from beyond the +x side";
+    ASSERT_LT(now.x, from[i].x - 1.0f);
+    // aimed at the lane mirrored through the middle: z goes from -r to +r
+    // while x crosses twice the start distance
+    EXPECT_NEAR((now.z - from[i].z) / (now.x - from[i].x), from[i].z / (box.extents.x + 10.0f), 0.02f);
   }
 }
 
@@ -542,6 +561,9 @@ TEST_F(driver_test, hazards_due_together_fire_in_the_table_order_in_one_frame) {
   c().tubian_sudukuangmo(16);
   c().dianciquyu_time0 = c().longjuanfengbao_time0 = w().time() - 1000.0f;
   frames(1);
+  EXPECT_FLOAT_EQ(c().dianciquyu_time0, w().time());
+  EXPECT_FLOAT_EQ(c().longjuanfengbao_time0, w().time());
+  frames(1);  // neither has a warning: both come in the next frame
   const std::string tornado = m().zidan_yuzhiti[static_cast<std::size_t>(cast_template(132))]->name;
   const std::string orb = m().zidan_yuzhiti[static_cast<std::size_t>(cast_template(140))]->name;
   std::vector<std::string> order;
@@ -566,20 +588,40 @@ TEST_F(driver_test, the_clearing_frame_fires_no_hazard) {
 }
 
 TEST_F(driver_test, every_five_seconds_a_monster_is_sent_after_the_hero) {
-  ASSERT_FALSE(r().guaizong.empty());
-  auto chasing = [&] {
-    return std::count_if(r().guaizong.begin(), r().guaizong.end(), [&](const auto& g) {
-      return g && g->template get_component<guaishuxing>()->mubiao_tra.get() == m().player->col.get();
-    });
+  ASSERT_GT(r().guaizong.size(), 1u);
+  guaishuxing& h = *m().player;
+  // far out of every monster's sight, held still: only the level sends one after it
+  h.object().set_position(r().object().position() + engine::vec3(90.0f, 0.0f, 0.0f));
+  if (h.rig) {
+    h.rig->use_gravity = false;
+    h.rig->velocity = engine::vec3(0.0f);
+  }
+  const engine::collider* body = h.col.get();
+  // who is after the hero after one frame; none of them gives up in it
+  auto chasers_after_a_frame = [&] {
+    for (const auto& g : r().guaizong) {
+      guaishuxing* u = g->get_component<guaishuxing>();
+      u->mubiao_tra = {};
+      u->zhuizong_time0 = w().time();
+    }
+    frames(1);
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < r().guaizong.size(); ++i)
+      if (r().guaizong[i] && r().guaizong[i]->get_component<guaishuxing>()->mubiao_tra.get() == body) out.push_back(i);
+    return out;
   };
   const float stamp = w().time();
   c().zidong_genzong0 = stamp;
-  seconds(4.9f);
+  for (int f = 0; f < 60 * 5 - 6; ++f) ASSERT_TRUE(chasers_after_a_frame().empty()) << "frame " << f;
   EXPECT_EQ(c().zidong_genzong0, stamp);
-  for (const auto& g : r().guaizong) g->get_component<guaishuxing>()->mubiao_tra = {};
-  seconds(0.2f);
+  std::vector<std::size_t> sent;
+  for (int f = 0; f < 12 && sent.empty(); ++f) {
+    rng().push_int(1);  // the second living monster
+    sent = chasers_after_a_frame();
+  }
   EXPECT_GT(c().zidong_genzong0, stamp + 5.0f);
-  EXPECT_GE(chasing(), 1);
+  EXPECT_LT(c().zidong_genzong0, stamp + 5.1f);
+  EXPECT_EQ(sent, std::vector<std::size_t>{1});
 }
 
 TEST_F(tubian_test, sweeps_cross_the_room_box_from_beyond_its_sides) {
