@@ -83,22 +83,23 @@ UNIT_HEADINGS = {
 COMBO_COLS = [(69, 70, 71), (57, 58, 59), (60, 61, 62), (63, 64, 65), (66, 67, 68)]
 
 # name, damage, health, interval, speed, melee reach, ranged reach, crit, crit
-# mult, heal per attack, lifesteal, innate buffs, combo steps (template,
-# attack row, hit-buff row) for steps 0-4, size addition
+# mult, heal per attack, lifesteal, own skill (one skill row: the hero page
+# shows it on the own-skill card), combo steps (template, attack row, hit-buff
+# row) for steps 0-4, size addition
 HEROES = [
-    ("swordsman", 60, 1200, 0.6, 7, (0.5, 2.2), (3, 8), 0.1, 1.5, 0, 0, [],
+    ("swordsman", 60, 1200, 0.6, 7, (0.5, 2.2), (3, 8), 0.1, 1.5, 0, 0, [150],
      [(0, 70, 0), (0, 72, 0), (0, 73, 8), (0, 71, 0), (0, 74, 9)], 0),
-    ("archer", 45, 800, 0.5, 7.5, (0.5, 1.8), (4, 12), 0.15, 1.6, 0, 0, [],
+    ("archer", 45, 800, 0.5, 7.5, (0.5, 1.8), (4, 12), 0.15, 1.6, 0, 0, [151],
      [(1, 75, 0), (1, 77, 0), (1, 78, 8), (1, 76, 0), (2, 79, 10)], 0),
     ("guardian", 40, 1500, 0.9, 6, (0.5, 2.5), (3, 7), 0.05, 1.5, 2, 0, [98],
      [(0, 71, 0), (0, 70, 10), (0, 73, 0), (0, 72, 0), (0, 74, 0)], 0.1),
-    ("mage", 80, 700, 0.8, 6.5, (0.5, 1.6), (5, 13), 0.1, 1.8, 0, 0, [],
+    ("mage", 80, 700, 0.8, 6.5, (0.5, 1.6), (5, 13), 0.1, 1.8, 0, 0, [153],
      [(3, 80, 0), (4, 81, 9), (3, 82, 0), (4, 83, 0), (3, 84, 8)], 0),
-    ("berserker", 95, 1000, 0.7, 8, (0.5, 2.4), (3, 8), 0.2, 1.7, 0, 0.05, [],
+    ("berserker", 95, 1000, 0.7, 8, (0.5, 2.4), (3, 8), 0.2, 1.7, 0, 0.05, [154],
      [(0, 70, 0), (0, 72, 9), (0, 73, 0), (0, 71, 0), (0, 74, 0)], 0.05),
-    ("ranger", 55, 900, 0.45, 9, (0.5, 1.8), (4, 11), 0.25, 1.5, 0, 0, [98],
+    ("ranger", 55, 900, 0.45, 9, (0.5, 1.8), (4, 11), 0.25, 1.5, 0, 0, [155],
      [(1, 86, 0), (1, 77, 0), (2, 85, 0), (1, 78, 8), (2, 79, 0)], 0),
-    ("paladin", 70, 1400, 0.75, 6.5, (0.5, 2.3), (3, 8), 0.1, 1.5, 5, 0.02, [],
+    ("paladin", 70, 1400, 0.75, 6.5, (0.5, 2.3), (3, 8), 0.1, 1.5, 5, 0.02, [156],
      [(0, 70, 10), (0, 71, 0), (0, 72, 0), (0, 73, 0), (0, 74, 9)], 0.1),
     ("shadow", 110, 750, 0.4, 10, (0.5, 2), (3, 9), 0.3, 2, 0, 0.08, [66],
      [(0, 72, 0), (0, 73, 8), (0, 70, 0), (0, 71, 0), (0, 74, 0)], 0),
@@ -139,6 +140,15 @@ MONSTER_KINDS = [
     ("warlock", 0, True, True, 1.4, 1.1, 0.8),
 ]
 CHAPTER_NAMES = ["forest", "crypt", "ember", "void"]
+
+# Traits the later chapters add to a kind (skill rows on column 42), from the
+# chapter given: crypt bats leave a poison cloud, ember chargers blow up as
+# they die, void grunts enrage the pack around them when they fall.
+KIND_TRAITS = {"bat": (1, 160), "charger": (2, 161), "grunt": (3, 162)}
+# Step-0 attacks (template, attack row, hit-buff row) that the later
+# chapters' hand-placed clip events fire: the charger's forward burst (a
+# sword wave) and the warlock's per-step beam from its staff.
+LATE_STEP0 = {"charger": (0, 166, 0), "warlock": (32, 7, 9)}
 TIER_NAMES = ["common", "uncommon", "rare"]
 
 
@@ -161,7 +171,7 @@ def monster_row(chapter, tier, kind_index):
         24: 1 if name == "brute" else 0, 25: 0,
         26: 5 + 5 * tier + 3 * chapter, 29: 0,
         30: 1 + kind_index, 31: 0.5, 32: 21 + kind_index, 33: 0.7,
-        42: [66] if tier == 2 else [],
+        42: ([66] if tier == 2 else []) + trait(name, chapter),
         # the wisp breathes a laser from its orb
         44: 7 if name == "wisp" else 0, 45: 32 if name == "wisp" else 0, 46: 0,
         50: (1 + kind_index % 3) if ranged else 0,
@@ -172,7 +182,14 @@ def monster_row(chapter, tier, kind_index):
     for ct, ca, cb in COMBO_COLS:
         row[ct], row[ca], row[cb] = 0, 0, 0
     row[69], row[70] = 0, 15 if not ranged else 0
+    if chapter >= 1 and name in LATE_STEP0:
+        row[69], row[70], row[71] = LATE_STEP0[name]
     return row
+
+
+def trait(name, chapter):
+    first, skill = KIND_TRAITS.get(name, (99, 0))
+    return [skill] if chapter >= first else []
 
 
 BOSSES = [
@@ -181,6 +198,12 @@ BOSSES = [
     ("ember_drake", 75, 7000, 1.5, 3.6, True, [45]),
     ("void_herald", 95, 9000, 1.4, 3.8, True, [46, 45]),
 ]
+
+
+# Ranged bosses charge their volley: column 56 is the charge effect (attack
+# template 12), and step 0 is the charged shot's bolt.
+CHARGE_EFFECT = 12
+CHARGED_STEP0 = (2, 165, 9)
 
 
 def boss_row(b):
@@ -193,11 +216,13 @@ def boss_row(b):
         30: 10, 31: 0.8, 32: 30, 33: 1, 42: [66],
         44: 7 if ranged else 0, 45: 32 if ranged else 0, 46: 0,
         50: 3 if ranged else 0, 51: 91 if ranged else 0, 52: 9 if ranged else 0,
-        56: 1 if ranged else 0, 72: 0.6,
+        56: CHARGE_EFFECT if ranged else 0, 72: 0.6,
     }
     for ct, ca, cb in COMBO_COLS:
         row[ct], row[ca], row[cb] = 0, 0, 0
     row[70] = 15
+    if ranged:
+        row[69], row[70], row[71] = CHARGED_STEP0
     return row
 
 

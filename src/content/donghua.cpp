@@ -41,6 +41,54 @@ const std::map<std::string, unit_clip_set>& sets() {
   return all;
 }
 
+// What the later chapters teach a kind: its own set with events placed by
+// hand on one of its clips, from the chapter given. The clip keeps the words
+// the routine sorts it by, so it stays in the list it fought from.
+struct placed_attack {
+  const char* kind;
+  int from_chapter;
+  const char* action;
+  std::vector<engine::clip_event> events;
+};
+
+const std::vector<placed_attack>& placed_attacks() {
+  static const std::vector<placed_attack> all = {
+      // the charger bursts forward as it dashes
+      {"charger", 1, "Dash Attack",
+       {{0.15f, "dulongzhuan_kaishi"}, {0.3f, "dulongzhuan_zhong"}, {0.7f, "dulongzhuan_jieshu"}}},
+      // the warlock holds a beam from its staff on whoever comes close
+      {"warlock", 1, "Attack Staff", {{0.2f, "zhen_jiguang_kaishi"}, {0.3f, "zhen_jiguang_zhong"},
+                                      {0.8f, "zhen_jiguang_jieshu"}}},
+      // the ranged bosses charge their volley before the shot
+      {"boss_crypt_bone_king", 0, "Projectile Attack", {{0.05f, "_xulipao_kaishi"}, {0.4f, "_xulipao_jieshu"}}},
+      {"boss_ember_drake", 0, "Shoot Attack", {{0.05f, "_xulipao_kaishi"}, {0.4f, "_xulipao_jieshu"}}},
+      {"boss_void_herald", 0, "Blast Attack", {{0.05f, "_xulipao_kaishi"}, {0.4f, "_xulipao_jieshu"}}},
+  };
+  return all;
+}
+
+// One set per kind and chapter that learns something, made once.
+const unit_clip_set* late_set(const std::string& kind, int chapter) {
+  static std::map<std::pair<std::string, int>, unit_clip_set> made;
+  const unit_clip_set* base = clip_set(kind);
+  if (!base) return nullptr;
+  unit_clip_set set = *base;
+  bool changed = false;
+  for (const placed_attack& p : placed_attacks()) {
+    if (kind != p.kind || chapter < p.from_chapter) continue;
+    for (donghua_dongzuo& a : set.attacks)
+      if (a.action == p.action) {
+        a.placed.insert(a.placed.end(), p.events.begin(), p.events.end());
+        changed = true;
+      }
+  }
+  if (!changed) return base;
+  auto key = std::make_pair(kind, chapter);
+  auto it = made.find(key);
+  if (it == made.end()) it = made.emplace(key, std::move(set)).first;
+  return &it->second;
+}
+
 clip_transition entry(const std::string& unit, const std::string& action, float length, bool loop) {
   return clip_transition{engine::make_clip(unit + "@" + action, length, loop)};
 }
@@ -58,6 +106,8 @@ const unit_clip_set* clip_set(const std::string& kind) {
   auto it = sets().find(kind);
   return it == sets().end() ? nullptr : &it->second;
 }
+
+const unit_clip_set* clip_set(const std::string& kind, int chapter) { return late_set(kind, chapter); }
 
 std::vector<std::string> clip_set_kinds() {
   std::vector<std::string> out;
@@ -94,10 +144,15 @@ void donghua_fuzhi(guaishuxing& u, const unit_clip_set& set) {
   for (const auto& c : set.casts) u.donghua_cast.push_back(entry(n, c.action, c.length, false));
   std::vector<clip_ptr> attacks;
   for (const auto& a : set.attacks) attacks.push_back(engine::make_clip(n + "@" + a.action, a.length, false));
-  // one routine names the events and sorts the clips; the clips are then remade with their events
-  for (const guaishuxing::donghua_shijian& d : u.donghua_hanshu(attacks)) {
+  // one routine names the events and sorts the clips; the clips are then
+  // remade with their events and any placed by hand
+  const std::vector<guaishuxing::donghua_shijian> named = u.donghua_hanshu(attacks);
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    const guaishuxing::donghua_shijian& d = named[i];
     if (d.events.empty()) continue;
-    swap_clip(u, d.clip, engine::make_clip(d.clip->name, d.clip->length, d.clip->loop, d.events));
+    std::vector<engine::clip_event> events = d.events;
+    if (i < set.attacks.size()) events.insert(events.end(), set.attacks[i].placed.begin(), set.attacks[i].placed.end());
+    swap_clip(u, d.clip, engine::make_clip(d.clip->name, d.clip->length, d.clip->loop, events));
   }
   u.donghua_chushihua();
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/clip.hpp"
+
 class guaishuxing;
 
 namespace content {
@@ -11,6 +13,9 @@ namespace content {
 struct donghua_dongzuo {
   std::string action;  // the part after '@' of the clip's name
   float length = 1.0f;
+  // events placed by hand on top of the designer routine's (the forward
+  // burst, the per-step beam, the charged shot)
+  std::vector<engine::clip_event> placed = {};
 };
 
 struct unit_clip_set {
@@ -22,6 +27,9 @@ struct unit_clip_set {
 
 // The clip set of a unit kind ("grunt", "hero", "boss_ember_drake" ...); null when unknown.
 const unit_clip_set* clip_set(const std::string& kind);
+// The set a kind fights with in chapter `chapter` (0-3): later chapters teach
+// some kinds hand-placed attacks; otherwise the kind's own set.
+const unit_clip_set* clip_set(const std::string& kind, int chapter);
 // Every kind that has a clip set.
 std::vector<std::string> clip_set_kinds();
 

@@ -229,6 +229,10 @@ void make_attack_objects(engine::world& w, J& m) {
   };
   for (const auto& [index, spec] : areas) put(m.zidan_yuzhiti, index, particle_area(w, spec, hit));
   put(m.zidan_yuzhiti, 23, laser(w, "jinghua_guangshu", hit));
+  // the glow a ranged boss gathers while it charges its volley (unit column 56)
+  auto& charge = effect(w, "xuli_texiao", 0.8f);
+  charge.get_component<engine::particle_system>()->looping = true;
+  put(m.zidan_yuzhiti, 12, charge);
   // the beam monsters breathe from a muzzle
   put(m.zidan_yuzhiti, 32, laser(w, "guai_jiguang", hit));
 }

@@ -67,15 +67,38 @@ void set_general(J& m, std::size_t index, game_object& tpl) {
 
 // ---------------------------------------------------------------- general templates
 
+// The hitting part's motion in the attack clip: it comes up out of the ground
+// and sinks back before the clip ends, so a hero who stays on the trap is met
+// again by every attack. The part is found by name: a template keeps no handle.
+class trap_motion : public engine::component_of<trap_motion>, public engine::event_receiver_of<trap_motion> {
+public:
+  vec3 up{0.0f}, down{0.0f};  // local positions of the hitting part
+
+  void ci_shengqi() { move(up); }
+  void ci_shouhui() { move(down); }
+
+  static const engine::event_table<trap_motion>& clip_events() {
+    static const engine::event_table<trap_motion> table = {{"ci_shengqi", &trap_motion::ci_shengqi},
+                                                           {"ci_shouhui", &trap_motion::ci_shouhui}};
+    return table;
+  }
+
+private:
+  void move(const vec3& at) {
+    if (game_object* hit = object().find_child("gongji")) hit->set_local_position(at);
+  }
+};
+
 // A trap: the root watches for the hero and plays its attack; the hitting part
-// hurts on contact; the attack clip's end re-arms it.
+// rises, hurts what it meets and sinks; the attack clip's end re-arms it.
 game_object& trap(engine::world& w, const std::string& name, const vec3& size) {
   static const engine::controller_ptr attack = [] {
     auto c = std::make_shared<engine::state_machine_controller>();
     c->states.push_back({"daiji", engine::make_clip("xianjing_daiji", 1.0f, true), 1.0f, ""});
     c->states.push_back({"jianqiang_gongji",
-                         engine::make_clip("jianqiang_gongji", 1.2f, false, {{0.95f, "gongjizhong_jieshu"}}), 1.0f,
-                         "daiji"});
+                         engine::make_clip("jianqiang_gongji", 1.2f, false,
+                                           {{0.02f, "ci_shengqi"}, {0.8f, "ci_shouhui"}, {0.95f, "gongjizhong_jieshu"}}),
+                         1.0f, "daiji"});
     c->entry = "daiji";
     return c;
   }();
@@ -83,7 +106,10 @@ game_object& trap(engine::world& w, const std::string& name, const vec3& size) {
   box(o, size, vec3(0.0f, size.y * 0.5f, 0.0f), true);
   o.add_component<engine::state_machine>(attack);
   o.add_component<xianjing_shuxing>();
-  game_object& hit = child(w, "gongji", o);
+  // idle, the hitting part waits wholly below the ground
+  auto& motion = o.add_component<trap_motion>();
+  motion.down = vec3(0.0f, -size.y - 0.5f, 0.0f);
+  game_object& hit = child(w, "gongji", o, motion.down);
   box(hit, size * 0.8f, vec3(0.0f, size.y * 0.4f, 0.0f), true);
   look(hit, engine::vec4(0.7f, 0.7f, 0.75f, 1.0f));
   hit.add_component<xianjing_gongji>();

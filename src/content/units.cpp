@@ -113,9 +113,10 @@ const weapon_spec off_hand{"wuqi_you", 2, {-0.4f, 1.0f, 0.3f}};
 // a floating orb the wisp shoots and breathes its beam from
 const weapon_spec orb{"wuqi_qiu", 0, {0.0f, 0.6f, 0.3f}, true};
 
-// The kind's clip lists, events named by the designer routine.
-void give_clips(guaishuxing& u, const std::string& kind) {
-  if (const unit_clip_set* set = clip_set(kind))
+// The kind's clip lists, events named by the designer routine (and, from
+// some chapter on, events placed by hand).
+void give_clips(guaishuxing& u, const std::string& kind, int chapter = 0) {
+  if (const unit_clip_set* set = clip_set(kind, chapter))
     donghua_fuzhi(u, *set);
   else
     engine::log_warn("no clip set for unit kind " + kind);
@@ -174,7 +175,7 @@ void make_monsters(engine::world& w, J& m) {
     const kind& k = kinds[static_cast<std::size_t>((row - monster_rows_first) % 8)];
     auto& o = make_unit(w, "guai_" + std::to_string(row) + "_" + k.name, row, k.body,
                         engine::vec4(0.8f, 0.25f, 0.2f, 1.0f), k.weapons);
-    give_clips(*o.get_component<guaishuxing>(), k.name);
+    give_clips(*o.get_component<guaishuxing>(), k.name, (row - monster_rows_first) / 24);
     m.guaiyuzhiti.emplace_back(&o);
   }
   for (int row = boss_rows_first; row <= boss_rows_last; ++row) {

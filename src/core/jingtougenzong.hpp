@@ -186,6 +186,8 @@ public:
   std::shared_ptr<buff_fuzhi_fenpei_qun> buff_fuzhi_fenpei(const std::vector<engine::ref<beibao_gezi>>& beibao);
   std::shared_ptr<buff_fuzhi_fenpei_qun> buff_fuzhi_fenpei(const std::shared_ptr<beibaoshuju>& beibaoshuju);
   std::shared_ptr<buff_fuzhi_fenpei_qun> guai_fangzi_chufa(const std::vector<std::shared_ptr<beibaoshuju>>& beibaoshuju);
+  // Ignores its group too: a building record with every default.
+  std::shared_ptr<fangzi_shuju> guai_jineng_chufa(const std::shared_ptr<buff_fuzhi_fenpei_qun>& fenpeiqun);
   // Puts a record on a unit as it is: no copy, no chance roll (the buff runtime fills it in).
   void buff_shuxing_fuzhi(engine::game_object* buffgame, const std::shared_ptr<buff_shuju>& num, glm::vec3 jiaodu);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/fangzi_shuju.hpp"
 #include "core/jingtougenzong.hpp"
 #include "core/shuzhi.hpp"
 #include "engine/log.hpp"
@@ -153,4 +154,9 @@ std::shared_ptr<buff_fuzhi_fenpei_qun> jingtougenzong::buff_fuzhi_fenpei(const s
 
 std::shared_ptr<buff_fuzhi_fenpei_qun> jingtougenzong::guai_fangzi_chufa(const std::vector<std::shared_ptr<beibaoshuju>>&) {
   return std::make_shared<buff_fuzhi_fenpei_qun>();
+}
+
+// Groups are never filled, so this is always the record a building starts from.
+std::shared_ptr<fangzi_shuju> jingtougenzong::guai_jineng_chufa(const std::shared_ptr<buff_fuzhi_fenpei_qun>&) {
+  return std::make_shared<fangzi_shuju>();
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <utility>
 #include <vector>
+#include <set>
 
 #include "interface/juese_xze.hpp"
 #include "interface/xuetiao_shuxing.hpp"
@@ -160,5 +161,25 @@ INSTANTIATE_TEST_SUITE_P(Heroes, LevelStartHero,
                                            start_case{"play", 16, {}, {16}, 16},          // unlocked by progress
                                            start_case{"play", 16, {{7, "7#x"}}, {}, 9},   // unreadable: locked
                                            start_case{"list", 10, {}, {}, 10}));          // owned from the start
+
+// The shipped table: every hero's own-skill card shows a skill of its own.
+TEST_F(HeroPage, EveryShippedHeroShowsItsOwnSkillOnTheCard) {
+  std::set<int> skills;
+  for (int hero = 9; hero <= 16; ++hero) {
+    SCOPED_TRACE("hero " + std::to_string(hero));
+    pick(hero);
+    frames(1);
+    auto& own = *ui().gezi_at(41)->get_component<rouge_shuxing>();
+    EXPECT_EQ(own.rouge_leixing, m().guai_shuxing_str.cell_int(static_cast<std::size_t>(hero), 42));
+    EXPECT_GT(own.rouge_leixing, 0);
+    skills.insert(own.rouge_leixing);
+    std::size_t lines = 0;
+    for (const auto& section : own.gameObjects)
+      if (section)
+        for (engine::game_object* line : section->children()) lines += line->is_destroyed() ? 0 : 1;
+    EXPECT_GT(lines, 0u) << "the card lists what the skill does";
+  }
+  EXPECT_EQ(skills.size(), 8u) << "no two heroes share an own skill";
+}
 
 }  // namespace

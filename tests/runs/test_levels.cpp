@@ -312,11 +312,26 @@ TEST_F(run_test, a_trap_hits_a_standing_hero_once_per_attack) {
   EXPECT_LT(after, full);
   seconds(0.5f);
   EXPECT_FLOAT_EQ(h.dangqian_shengmingzhi, after);
-  seconds(1.0f);  // the clip's end re-arms it
-  EXPECT_TRUE(root->list.empty() || root->gongji_zhong);
+  // the clip's end re-arms it, and the hero still standing there is hit again
+  bool rearmed = false;
+  for (int f = 0; f < 90 && h.dangqian_shengmingzhi == after; ++f) {
+    frames(1);
+    rearmed = rearmed || root->list.empty();
+  }
+  EXPECT_TRUE(rearmed);
+  EXPECT_FLOAT_EQ(h.dangqian_shengmingzhi, after - (full - after));
+  EXPECT_EQ(root->list.size(), 1u);
 }
 
 // ---------------------------------------------------------------- navigation
+
+// Scan progress lines logged up to line `upto`.
+int log_scans_at(std::size_t upto, const engine::log_capture& log) {
+  int n = 0;
+  for (std::size_t i = 0; i < upto && i < log.lines().size(); ++i)
+    if (log.lines()[i].find("Scanning... ") != std::string::npos) ++n;
+  return n;
+}
 
 TEST_F(run_test, a_door_rebuilds_the_graph_for_a_new_room_only) {
   changjing_kaishi& c [[maybe_unused]] = level(1);
@@ -332,6 +347,9 @@ TEST_F(run_test, a_door_rebuilds_the_graph_for_a_new_room_only) {
   std::size_t lines = log.lines().size();
   nav.daor_xunlubiao(tile_b, &b);  // same room: nothing
   EXPECT_EQ(log.lines().size(), lines);
+  // only the scan for b goes on: the one for a stopped and reports no more
+  frames(1);
+  EXPECT_EQ(log.count("Scanning... "), log_scans_at(lines, log) + 1);
   for (int i = 0; i < 600 && nav.saomiao_zhong(); ++i) frames(1);
   EXPECT_FALSE(nav.saomiao_zhong());
   EXPECT_EQ(nav.graph.name, std::to_string(b.fangjian_int));
@@ -411,6 +429,113 @@ TEST_F(run_test, a_level_scene_builds_its_rooms_and_starts_the_hero_in_the_start
       EXPECT_EQ(lamps[0], lamps[1]);
     }
   }
+}
+
+TEST_F(run_test, above_level_one_floors_and_walls_take_more_traps) {
+  m().shezhi_cundang->guanka_int = 5;
+  w().load_scene(content::level_scene(5));
+  frames(3);
+  changjing_kaishi* c = m().changjing.get();
+  ASSERT_NE(c, nullptr);
+  int most_tiles = 0, most_spikes = 0;
+  for (const auto& ref : c->shengcheng_guai) {
+    shengcheng_guai* r = ref.get();
+    ASSERT_NE(r, nullptr);
+    if (r->fangjian_leixing == 0) continue;
+    SCOPED_TRACE("room " + std::to_string(r->fangjian_int));
+    for (auto* floor : r->part(shengcheng_guai::part_floors)->get_components_in_children<dimian_shuxing>(true)) {
+      int tiles = static_cast<int>(floor->object().get_components_in_children<xianjing_shuxing>(true).size());
+      // from 2 up to, not including, the level; a ground piece laid after
+      // may take the place of a trap tile
+      EXPECT_LE(tiles, 4);
+      most_tiles = std::max(most_tiles, tiles);
+    }
+    const int k = r->fangjian_tubian_leixing >= 2 ? r->fangjian_tubian_leixing : 1;
+    for (auto* wall : r->part(shengcheng_guai::part_walls)->get_components_in_children<weiqiang_shuxing>(true)) {
+      int spikes = static_cast<int>(wall->object().get_components_in_children<xianjing_shuxing>(true).size());
+      EXPECT_GE(spikes, 1);
+      EXPECT_LT(spikes, 5 * k);
+      EXPECT_LT(spikes, static_cast<int>(wall->jianqiang_weizhi.size()));
+      most_spikes = std::max(most_spikes, spikes);
+    }
+  }
+  EXPECT_GT(most_tiles, 2) << "level 5 draws more than level 1's two";
+  EXPECT_GT(most_spikes, 1);
+}
+
+// Handles to children `indexes` of `o` and where they stand.
+struct child_slots {
+  std::vector<engine::ref<engine::game_object>> refs;
+  std::vector<engine::vec3> at;
+};
+child_slots slots_of(engine::game_object& o, const std::vector<std::size_t>& indexes) {
+  child_slots out;
+  for (std::size_t i : indexes) {
+    out.refs.emplace_back(o.child(i));
+    out.at.push_back(o.child(i)->position());
+  }
+  return out;
+}
+
+TEST_F(run_test, a_floor_lays_ground_pieces_over_its_tiles_one_time_in_three) {
+  level(1);
+  shengcheng_guai& r = room(task_room, engine::vec3(100.0f, 0.0f, 0.0f));
+  settle();
+  auto floors = r.part(shengcheng_guai::part_floors)->get_components_in_children<dimian_shuxing>(true);
+  ASSERT_FALSE(floors.empty());
+  engine::game_object& floor = floors[0]->object();
+  const std::size_t count = floor.child_count();
+  ASSERT_GT(count, 8u);
+  const std::string rock = m().guai_ludi[1]->name;
+  rng().push_int(1);  // two draws in three lay nothing
+  floors[0]->diban_zhizao();
+  frames(1);
+  EXPECT_EQ(floor.child_count(), count);
+  // table entry 0: five pieces; a repeated index is drawn again
+  child_slots picked = slots_of(floor, {3, 4, 5, 6, 7});
+  for (int v : {0, 0, 3, 4, 4, 5, 6, 7}) rng().push_int(v);
+  for (int k = 0; k < 5; ++k) rng().push_int(1);
+  floors[0]->diban_zhizao();
+  frames(1);
+  EXPECT_EQ(floor.child_count(), count);
+  for (const auto& ref : picked.refs) EXPECT_FALSE(ref) << "the tile it covers goes";
+  // the last picked is replaced first
+  for (std::size_t j = 0; j < 5; ++j) {
+    engine::game_object* piece = floor.child(count - 5 + j);
+    EXPECT_EQ(piece->name, rock);
+    EXPECT_NEAR(glm::length(piece->position() - picked.at[4 - j]), 0.0f, 1e-4f);
+  }
+}
+
+TEST_F(run_test, an_edge_takes_a_look_and_rarely_a_few_ground_pieces) {
+  level(1);
+  shengcheng_guai& r = room(task_room, engine::vec3(100.0f, 0.0f, 0.0f));
+  settle();
+  auto edges = r.object().get_components_in_children<dimian_bianyuan>(true);
+  ASSERT_FALSE(edges.empty());
+  const engine::game_object& original = edges[0]->object();
+  auto dress = [&](const std::vector<int>& draws) -> engine::game_object& {
+    for (int v : draws) rng().push_int(v);
+    engine::game_object& e = w().instantiate(original, engine::vec3(0.0f, 0.0f, 60.0f), engine::identity_rotation());
+    frames(2);
+    return e;
+  };
+  const std::string look = m().dimian_bianyuan[1]->name, rock = m().guai_ludi[2]->name;
+  // look 1, then a draw of 5 of 0-17: no ground pieces
+  engine::game_object& plain = dress({1, 5});
+  engine::game_object* anchor = plain.child(0);
+  engine::game_object* last = anchor->child(anchor->child_count() - 1);
+  EXPECT_EQ(last->name, look);
+  EXPECT_EQ(last->local_position(), engine::vec3(-30.0f, 0.0f, 4.0f));
+  const std::size_t count = plain.child_count();
+  // a draw of 0: counts 3, 3, 3 then 1 pick slots 2, 5 (5 again is skipped) and 8
+  engine::game_object& rare = dress({1, 0, 13, 2, 13, 5, 13, 5, 13, 8, 0, 2, 2, 2});
+  EXPECT_EQ(rare.child_count(), count);
+  std::vector<std::string> names;
+  for (std::size_t j = 0; j < 3; ++j) names.push_back(rare.child(count - 3 + j)->name);
+  EXPECT_EQ(names, (std::vector<std::string>{rock, rock, rock}));
+  for (std::size_t j = 0; j < 3; ++j)
+    EXPECT_NEAR(glm::length(rare.child(count - 3 + j)->local_position() - original.child(std::vector<std::size_t>{8, 5, 2}[j])->local_position()), 0.0f, 1e-4f);
 }
 
 }  // namespace

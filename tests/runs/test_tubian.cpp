@@ -12,6 +12,7 @@
 #include "run_fixture.hpp"
 #include "runs/tubian_shuxing.hpp"
 #include "units/guai_gongji_buff.hpp"
+#include "units/lizi_shuxing.hpp"
 
 namespace {
 
@@ -368,10 +369,18 @@ TEST_F(tubian_test, rail_guns_never_strike_one_point_twice_in_a_firing) {
   h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 1e9f;
   const std::vector<engine::vec3> q = r.chuguai_(h.object().position());
   ASSERT_GT(q.size(), 4u);
+  for (int f = 0; f < 600 && (r.guaizong.empty() || r.chuguai_zhong); ++f) frames(1);  // the first wave is in
+  ASSERT_FALSE(r.guaizong.empty());
   const float n = m().jineng_shanghaishuxing_peibiao_str.cell_float(124, 86);
   std::size_t total = 0;
   // draws repeat now and then; a repeat is skipped, never cast twice
   for (int firing = 0; firing < 12; ++firing) {
+    // the room's own monsters warn of their casts too: they are held still
+    // (and no next wave comes while they live)
+    for (const auto& g : r.guaizong)
+      if (g) g->set_active(false);
+    for (int f = 0; f < 300 && !decals().empty(); ++f) frames(1);
+    ASSERT_TRUE(decals().empty());
     h.object().set_position(r.shengcheng_quyu[r.shengcheng_quyu.size() / 2]);
     r.tubian_guidaopao();
     frames(2);
@@ -413,26 +422,206 @@ TEST_F(tubian_test, hazards_that_need_the_hero_wait_for_one_and_the_others_do_no
   EXPECT_EQ(decals().size(), 1u);
 }
 
-TEST_F(tubian_test, the_level_fires_an_active_hazard_on_its_period_while_the_room_fights) {
-  changjing_kaishi& c = level(1);
-  shengcheng_guai& r = room(task_room, engine::vec3(100.0f, 0.0f, 0.0f));
-  guaishuxing& h = hero(engine::vec3(0.0f));
-  h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 1e9f;
-  settle();
-  enter(h, r);
-  ASSERT_EQ(r.wancheng_bool, 1);
-  const float period = c.rongyan_time;
-  ASSERT_GT(period, 0.0f);
-  const float start = w().time();
-  c.rongyan_time0 = start;
-  seconds(period + 0.5f);
-  EXPECT_EQ(c.rongyan_time0, start) << "mutation 3 is not active";
-  c.tubian_sudukuangmo(3);
+// The level's frame driver: a fighting room, its hero kept standing.
+class driver_test : public tubian_test {
+protected:
+  void SetUp() override {
+    tubian_test::SetUp();
+    c_ = &level(1);
+    r_ = &room(task_room, engine::vec3(100.0f, 0.0f, 0.0f));
+    guaishuxing& h = hero(engine::vec3(0.0f));
+    h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 1e9f;
+    settle();
+    enter(h, *r_);
+    seconds(2.6f);  // the first wave is in
+  }
+  // Live objects made from attack template `index`, in creation order.
+  std::vector<engine::game_object*> made_from(int index) {
+    std::vector<engine::game_object*> out;
+    const std::string& name = m().zidan_yuzhiti[static_cast<std::size_t>(index)]->name;
+    for (engine::game_object* o : w().roots())
+      if (o->name == name && !o->is_destroyed()) out.push_back(o);
+    return out;
+  }
+  int cast_template(int row) { return m().jineng_shanghaishuxing_peibiao_str.cell_int(static_cast<std::size_t>(row), 83); }
+  changjing_kaishi& c() { return *c_; }
+  shengcheng_guai& r() { return *r_; }
+  changjing_kaishi* c_ = nullptr;
+  shengcheng_guai* r_ = nullptr;
+};
+
+TEST_F(driver_test, an_active_hazard_strikes_the_room_once_a_period) {
+  ASSERT_EQ(r().wancheng_bool, 1);
+  const float period = c().rongyan_time;
+  const int lava = cast_template(120);
+  c().tubian_sudukuangmo(3);
+  c().rongyan_time0 = w().time();
+  // the pool comes a warning after the firing
+  seconds(period - 0.1f);
+  EXPECT_TRUE(made_from(lava).empty());
+  seconds(1.6f);
+  ASSERT_EQ(made_from(lava).size(), 1u);
+  engine::vec3 at = made_from(lava)[0]->position();
+  EXPECT_TRUE(std::any_of(r().shengcheng_quyu.begin(), r().shengcheng_quyu.end(), [&](const engine::vec3& p) {
+    return std::abs(p.x - at.x) < 1e-3f && std::abs(p.z - at.z) < 1e-3f;
+  })) << "at a grid point of the room";
+  // not again before another period has passed
+  seconds(period - 2.0f);
+  EXPECT_LE(made_from(lava).size(), 1u);
+}
+
+TEST_F(driver_test, each_active_hazard_casts_its_row_when_it_falls_due) {
+  struct hazard_case {
+    int id, row;
+    float changjing_kaishi::*time0;
+    bool hurts_monsters;
+  };
+  const std::vector<hazard_case> cases = {
+      {5, 122, &changjing_kaishi::shijianniuqu_time0, false},
+      {16, 132, &changjing_kaishi::longjuanfengbao_time0, false},
+      {24, 140, &changjing_kaishi::dianciquyu_time0, false},
+      {25, 141, &changjing_kaishi::kuangrezhanqu_time0, true},  // it burns the monsters
+      {26, 142, &changjing_kaishi::daofeng_time0, false},
+  };
+  // The side a cast strikes: a projectile by its layer, a particle attack by
+  // its collision side.
+  auto hurts_monsters = [](engine::game_object& o) {
+    if (auto* l = o.get_component_in_children<lizi_shuxing>(true)) return l->lay_leixing == 1;
+    return o.layer == jingtougenzong::lay_int_play_wuqi;
+  };
+  for (const hazard_case& k : cases) {
+    SCOPED_TRACE("mutation " + std::to_string(k.id));
+    const int tpl = cast_template(k.row);
+    ASSERT_TRUE(made_from(tpl).empty());
+    c().tubian_sudukuangmo(k.id);
+    c().*k.time0 = w().time() - 1000.0f;
+    frames(1);
+    EXPECT_FLOAT_EQ(c().*k.time0, w().time()) << "fired in that frame";
+    std::vector<engine::game_object*> casts;
+    for (int f = 0; f < 120 && casts.empty(); ++f) {  // past any warning
+      frames(1);
+      casts = made_from(tpl);
+    }
+    ASSERT_FALSE(casts.empty());
+    EXPECT_LE(static_cast<float>(casts.size()), m().jineng_shanghaishuxing_peibiao_str.cell_float(k.row, 86));
+    for (engine::game_object* o : casts) EXPECT_EQ(hurts_monsters(*o), k.hurts_monsters);
+    c().tubian_shanchu(k.id);
+    for (int f = 0; f < 600 && !made_from(tpl).empty(); ++f) frames(1);
+  }
+}
+
+TEST_F(driver_test, blade_winds_cross_the_room_diagonally) {
+  c().tubian_sudukuangmo(26);
+  const engine::bounds box = r().bounds_box->bounds();
+  c().daofeng_time0 = w().time() - 1000.0f;
+  frames(2);  // fired, then released the next frame: the row has no warning
+  const int tpl = cast_template(142);
+  std::vector<engine::game_object*> blades = made_from(tpl);
+  ASSERT_EQ(static_cast<float>(blades.size()), m().jineng_shanghaishuxing_peibiao_str.cell_float(142, 86));
+  std::vector<engine::ref<engine::game_object>> refs(blades.begin(), blades.end());
+  std::vector<engine::vec3> from;
+  for (engine::game_object* b : blades) from.push_back(b->position() - box.center);
+  seconds(0.3f);  // still short of the room's wall
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    ASSERT_TRUE(refs[i]);
+    const engine::vec3 now = refs[i]->position() - box.center;
+    EXPECT_NEAR(from[i].x, box.extents.x + 10.0f, 0.5f) << "from beyond the +x side";
+    ASSERT_LT(now.x, from[i].x - 1.0f);
+    // aimed at the lane mirrored through the middle: z goes from -r to +r
+    // while x crosses twice the start distance
+    EXPECT_NEAR((now.z - from[i].z) / (now.x - from[i].x), from[i].z / (box.extents.x + 10.0f), 0.02f);
+  }
+}
+
+TEST_F(driver_test, the_purifying_beam_is_a_warned_shot_at_the_hero) {
+  guaishuxing& h = *m().player;
+  h.object().set_position(r().shengcheng_quyu[r().shengcheng_quyu.size() / 2]);
+  if (h.rig) h.rig->velocity = engine::vec3(0.0f);
+  frames(2);
+  const engine::vec3 target = h.object().position();
+  c().tubian_sudukuangmo(10);
+  c().jinghuaguangshu_time0 = w().time() - 1000.0f;
+  const std::size_t warnings = decals().size();
   frames(1);
-  EXPECT_GT(c.rongyan_time0, start + period);
-  const float fired = c.rongyan_time0;
-  seconds(period * 0.5f);
-  EXPECT_EQ(c.rongyan_time0, fired);
+  const int beam = cast_template(126);
+  EXPECT_EQ(decals().size(), warnings + 1) << "its warning";
+  EXPECT_TRUE(made_from(beam).empty());
+  seconds(1.2f);
+  std::vector<engine::game_object*> beams = made_from(beam);
+  ASSERT_EQ(beams.size(), 1u);
+  engine::vec3 to = target - beams[0]->position();
+  to.y = 0.0f;
+  engine::vec3 f = beams[0]->forward();
+  f.y = 0.0f;
+  EXPECT_GT(glm::dot(glm::normalize(f), glm::normalize(to)), 0.95f) << "aimed where the hero stood";
+}
+
+TEST_F(driver_test, hazards_due_together_fire_in_the_table_order_in_one_frame) {
+  c().tubian_sudukuangmo(24);  // activated first, yet fires after 16
+  c().tubian_sudukuangmo(16);
+  c().dianciquyu_time0 = c().longjuanfengbao_time0 = w().time() - 1000.0f;
+  frames(1);
+  EXPECT_FLOAT_EQ(c().dianciquyu_time0, w().time());
+  EXPECT_FLOAT_EQ(c().longjuanfengbao_time0, w().time());
+  frames(1);  // neither has a warning: both come in the next frame
+  const std::string tornado = m().zidan_yuzhiti[static_cast<std::size_t>(cast_template(132))]->name;
+  const std::string orb = m().zidan_yuzhiti[static_cast<std::size_t>(cast_template(140))]->name;
+  std::vector<std::string> order;
+  for (engine::game_object* o : w().roots())
+    if (!o->is_destroyed() && (o->name == tornado || o->name == orb) && (order.empty() || order.back() != o->name))
+      order.push_back(o->name);
+  EXPECT_EQ(order, (std::vector<std::string>{tornado, orb}));
+}
+
+TEST_F(driver_test, the_clearing_frame_fires_no_hazard) {
+  r().chuguai_cishu = 0;
+  clear_monsters(r());
+  frames(1);  // they go at the end of this frame
+  c().tubian_sudukuangmo(3);
+  const float due = w().time() - 1000.0f;
+  c().rongyan_time0 = due;
+  frames(1);
+  EXPECT_EQ(r().wancheng_bool, 2);
+  EXPECT_EQ(c().rongyan_time0, due);
+  frames(5);
+  EXPECT_EQ(c().rongyan_time0, due) << "a cleared room has no hazards";
+}
+
+TEST_F(driver_test, every_five_seconds_a_monster_is_sent_after_the_hero) {
+  ASSERT_GT(r().guaizong.size(), 1u);
+  guaishuxing& h = *m().player;
+  // far out of every monster's sight, held still: only the level sends one after it
+  h.object().set_position(r().object().position() + engine::vec3(90.0f, 0.0f, 0.0f));
+  if (h.rig) {
+    h.rig->use_gravity = false;
+    h.rig->velocity = engine::vec3(0.0f);
+  }
+  const engine::collider* body = h.col.get();
+  // who is after the hero after one frame; none of them gives up in it
+  auto chasers_after_a_frame = [&] {
+    for (const auto& g : r().guaizong) {
+      guaishuxing* u = g->get_component<guaishuxing>();
+      u->mubiao_tra = {};
+      u->zhuizong_time0 = w().time();
+    }
+    frames(1);
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < r().guaizong.size(); ++i)
+      if (r().guaizong[i] && r().guaizong[i]->get_component<guaishuxing>()->mubiao_tra.get() == body) out.push_back(i);
+    return out;
+  };
+  const float stamp = w().time();
+  c().zidong_genzong0 = stamp;
+  for (int f = 0; f < 60 * 5 - 6; ++f) ASSERT_TRUE(chasers_after_a_frame().empty()) << "frame " << f;
+  EXPECT_EQ(c().zidong_genzong0, stamp);
+  std::vector<std::size_t> sent;
+  for (int f = 0; f < 12 && sent.empty(); ++f) {
+    rng().push_int(1);  // the second living monster
+    sent = chasers_after_a_frame();
+  }
+  EXPECT_GT(c().zidong_genzong0, stamp + 5.0f);
+  EXPECT_LT(c().zidong_genzong0, stamp + 5.1f);
+  EXPECT_EQ(sent, std::vector<std::size_t>{1});
 }
 
 TEST_F(tubian_test, sweeps_cross_the_room_box_from_beyond_its_sides) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/biao.hpp"
+#include "core/fangzi_shuju.hpp"
 #include "core/jingtougenzong.hpp"
 #include "core/shuzhi.hpp"
 #include "engine/log.hpp"
@@ -314,6 +315,26 @@ TEST_F(BuffRecords, distribution_groups_start_empty) {
     EXPECT_TRUE(g->buff_lizi_jineng_list.empty());
   }
   EXPECT_NE(a, c) << "each call gives a new group";
+}
+
+TEST_F(BuffRecords, a_group_makes_a_building_record_with_every_default) {
+  // even a group with something in it: the group is not read
+  auto group = std::make_shared<buff_fuzhi_fenpei_qun>();
+  group->fenpei.push_back({m->buff_fuzhi_num(0, glm::vec3(0.0f))});
+  group->buff_lizi_jineng_list = {6, 15};
+  for (const auto& g : {group, std::shared_ptr<buff_fuzhi_fenpei_qun>{}}) {
+    std::shared_ptr<fangzi_shuju> f = m->guai_jineng_chufa(g);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->guai_shuliang, 1);
+    EXPECT_EQ(f->guai_shuliang_zengzhang, 1);
+    EXPECT_EQ(f->jinbi_jianzao, 300);
+    EXPECT_EQ(f->jineng_jinbi_chufa_int, 1);
+    EXPECT_EQ(f->zhongzu, "H");
+    EXPECT_EQ(f->bingzhong, "A");
+    EXPECT_EQ(f->fangzi_leixing, 0);
+    EXPECT_TRUE(f->buff_lizi_jineng_list.empty());
+  }
+  EXPECT_NE(m->guai_jineng_chufa(group), m->guai_jineng_chufa(group)) << "a new record each time";
 }
 
 TEST(SkillColumns, names_and_numbers_are_unique_and_inside_the_record) {

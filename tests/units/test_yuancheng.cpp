@@ -170,7 +170,8 @@ TEST_F(Ranged, per_step_beams_are_gone_after_ten_seconds_without_a_release) {
 TEST_F(Ranged, a_charged_shot_fans_its_shots_at_half_spread_and_row_10_keeps_its_clip_speed_and_shots) {
   for (bool row_ten : {false, true}) {
     SCOPED_TRACE(row_ten ? "row 10" : "ranged boss");
-    guaishuxing& hero = unit(9, vec3(0.0f, 0.0f, 20.0f));
+    // far off, so that no bolt reaches the hero before the attack ends
+    guaishuxing& hero = unit(9, vec3(0.0f, 0.0f, 200.0f));
     guaishuxing& boss = unit(ranged_boss_row, vec3(0.0f));
     ASSERT_EQ(boss.wuqi_quanbu.size(), 3u);
     if (row_ten) boss.guai_leixing = 10;
