@@ -263,21 +263,23 @@ TEST_F(UnitSetUp, a_picked_reward_of_category_9_works_on_the_hero_at_once) {
   unit_testing::build_room(w(), false);
   guaishuxing& hero = spawn_row(9);
   const float damage = hero.dangqian_shanghai, health = hero.yuanshi_shengmingzhi;
-  m->rouge_shuxing_fuzhi(170);  // damage +10 %
+  // the hero's own skill is worn from set-up; picks come after it
+  const std::size_t worn = hero.gongji_buff ? hero.gongji_buff->buffshuju.size() : 0;
+  m->rouge_shuxing_fuzhi(170);  // damage +10 % of the base
   m->rouge_shuxing_fuzhi(172);  // maximum health +80
   m->rouge_shuxing_fuzhi(301);  // category 5: a slowing edge carried by attacks, not worn
   ASSERT_EQ(hero.buff_Shujus[10].size(), 2u);
   EXPECT_EQ(hero.buff_Shujus[10][0]->zidan_num, 170);
   EXPECT_EQ(hero.buff_Shujus[2].size(), 1u);
-  EXPECT_FLOAT_EQ(hero.dangqian_shanghai, 1.1f * damage);
+  EXPECT_FLOAT_EQ(hero.dangqian_shanghai, damage + 0.1f * hero.yuanshi_shanghai);
   EXPECT_FLOAT_EQ(hero.yuanshi_shengmingzhi, health + 80.0f);
   EXPECT_FLOAT_EQ(hero.yidong_sudu_baifenbi, 1.0f);
   ASSERT_TRUE(hero.gongji_buff);
-  EXPECT_EQ(hero.gongji_buff->buffshuju.size(), 2u);
+  ASSERT_EQ(hero.gongji_buff->buffshuju.size(), worn + 2);
   // the record worn is the one kept in the slot
-  EXPECT_EQ(hero.gongji_buff->buffshuju[0], hero.buff_Shujus[10][0]);
+  EXPECT_EQ(hero.gongji_buff->buffshuju[worn], hero.buff_Shujus[10][0]);
   seconds(30.0f);
-  EXPECT_FLOAT_EQ(hero.dangqian_shanghai, 1.1f * damage) << "a permanent pick";
+  EXPECT_FLOAT_EQ(hero.dangqian_shanghai, damage + 0.1f * hero.yuanshi_shanghai) << "a permanent pick";
 }
 
 TEST_F(UnitSetUp, row_zero_or_a_missing_row_keeps_the_template_values) {
