@@ -4,10 +4,10 @@
 //
 // Templates are numbered 50, 51, ... in the order given (printed as
 // "<name><TAB><number>"). A template marked ":ranged" counts as ranged (it has
-// a projectile clip). Each line of <folder>/kervalo/ceship.csv holds the name,
-// the kind ("0" melee, "1" ranged) and the two values of the template's size
-// word ("xiao", "zhong", "da" or "boss"); a name with none is listed without
-// values, one with several takes the first (both logged).
+// a projectile clip). Each line of <folder>/kervalo/ceship.csv holds, separated
+// by TAB, the name, the kind ("0" melee, "1" ranged) and the two values of the
+// template's size word ("xiao", "zhong", "da" or "boss"); a name with none is
+// listed with empty values, one with several takes the first (both logged).
 #include <CLI/CLI.hpp>
 
 #include "cehua_common.hpp"

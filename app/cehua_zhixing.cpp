@@ -4,8 +4,8 @@
 //
 // Reads row 0 of the table; for each multiplier m from 1 to N - 1 and each
 // non-zero column c of that row, writes one line holding row 0's value at c
-// times m in column c and "0" in every other column. The sheet goes to
-// <folder>/kervalo/ceshi.csv (each cell followed by TAB, lines ending CRLF).
+// times m (in 32-bit float, printed in shortest form) in column c and "0" in
+// every other column. The sheet goes to <folder>/kervalo/ceshi.csv (each cell followed by TAB, lines ending CRLF).
 #include <CLI/CLI.hpp>
 
 #include "cehua_common.hpp"

@@ -25,14 +25,16 @@ void empty_lists(guaishuxing& u) {
 
 void add(clip_list& l, const engine::clip_ptr& c) { l.push_back(engine::clip_transition{c}); }
 
-// A cell's decimal value; text that is not a number counts as 0.
-double decimal(const std::string& s) {
-  double v = 0.0;
+// A cell's decimal value as the tables hold it (a 32-bit float); text that
+// is not a number counts as 0.
+float decimal(const std::string& s) {
+  float v = 0.0f;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() ? v : 0.0;
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() ? v : 0.0f;
 }
 
-std::string decimal_text(double v) {
+// Shortest text that reads back as the same float, so 0.1 * 3 prints "0.3".
+std::string decimal_text(float v) {
   std::array<char, 32> buf;
   const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v);
   return std::string(buf.data(), r.ptr);
@@ -141,7 +143,8 @@ std::string cehua_shuju::mingcheng_biao() {
                        " size words; listed " + (found ? "with the first" : "without values"));
     const char* a = found ? (ranged ? found->ranged[0] : found->melee[0]) : "";
     const char* b = found ? (ranged ? found->ranged[1] : found->melee[1]) : "";
-    out += name + "\t" + (ranged ? "1" : "0") + "\t" + a + "\t" + b + "\t" + line_end;
+    // Unlike the other sheets, the four values are only separated by TAB.
+    out += name + "\t" + (ranged ? "1" : "0") + "\t" + a + "\t" + b + line_end;
   }
   return out;
 }
@@ -166,12 +169,12 @@ std::string cehua_shuju::zhixing_biao() {
   const std::vector<std::string>& row0 = t.rows[0];
   std::vector<std::size_t> nonzero;
   for (std::size_t c = 0; c < row0.size(); ++c)
-    if (decimal(row0[c]) != 0.0) nonzero.push_back(c);
+    if (decimal(row0[c]) != 0.0f) nonzero.push_back(c);
   std::string out;
   for (int m = 1; m < beishu_max; ++m)
     for (std::size_t c : nonzero) {
       for (std::size_t col = 0; col < row0.size(); ++col)
-        out += (col == c ? decimal_text(decimal(row0[c]) * m) : std::string("0")) + "\t";
+        out += (col == c ? decimal_text(decimal(row0[c]) * static_cast<float>(m)) : std::string("0")) + "\t";
       out += line_end;
     }
   return out;

@@ -34,7 +34,8 @@ public:
   void zhixing();
   void paixu();
 
-  // The sheets as text (each cell followed by TAB, each line by CRLF).
+  // The sheets as text, each line ending CRLF: in "ceship" TAB separates the
+  // four values, in the others each cell is followed by TAB.
   std::string mingcheng_biao();
   std::string zhixing_biao();
   static std::string paixu_biao(int t);

@@ -23,8 +23,9 @@ std::vector<std::string> names(const clip_list& l) {
   return out;
 }
 
-// Lines split at CRLF, cells at TAB (each cell ends with one, so the last piece is empty).
-std::vector<std::vector<std::string>> cells(const std::string& sheet) {
+// Lines split at CRLF, cells at TAB. In most sheets each cell ends with a TAB;
+// "ceship" only separates its values, so its lines end without one.
+std::vector<std::vector<std::string>> cells(const std::string& sheet, bool tab_after_each = true) {
   std::vector<std::vector<std::string>> out;
   std::size_t start = 0;
   while (start < sheet.size()) {
@@ -33,11 +34,19 @@ std::vector<std::vector<std::string>> cells(const std::string& sheet) {
       ADD_FAILURE() << "a line without CRLF";
       break;
     }
+    const std::string line = sheet.substr(start, end - start);
     std::vector<std::string> row;
-    std::stringstream line(sheet.substr(start, end - start));
-    for (std::string c; std::getline(line, c, '\t');) row.push_back(c);
+    for (std::size_t cs = 0;;) {
+      const std::size_t tab = line.find('\t', cs);
+      row.push_back(line.substr(cs, tab == std::string::npos ? std::string::npos : tab - cs));
+      if (tab == std::string::npos) break;
+      cs = tab + 1;
+    }
+    if (tab_after_each) {
+      EXPECT_TRUE(!line.empty() && line.back() == '\t') << "every cell is followed by TAB: " << line;
+      row.pop_back();
+    }
     out.push_back(row);
-    EXPECT_EQ(sheet[end - 1], '\t') << "every cell is followed by TAB";
     start = end + 2;
   }
   return out;
@@ -113,7 +122,7 @@ TEST_F(DesignerTools, NumberingListsEachTemplateWithItsKindAndSizeValues) {
   unit("guai_boss");
   unit("guai_plain");
   engine::log_capture log;
-  const auto sheet = cells(tools->mingcheng_biao());
+  const auto sheet = cells(tools->mingcheng_biao(), false);
   ASSERT_EQ(sheet.size(), 4u);
   EXPECT_EQ(sheet[0], (std::vector<std::string>{"guai_xiao", "0", "6", "1.5"}));
   EXPECT_EQ(sheet[1], (std::vector<std::string>{"gong_zhong", "1", "3", "2.2"}));
@@ -227,7 +236,7 @@ TEST_F(DesignerPrograms, EachWritesOnlyItsSheetsUnderTheGivenFolder) {
   const std::filesystem::path out = dir / "out";
   EXPECT_EQ(run("cehua_zhixing --table " + q(dir / "in" / "table.tsv") + " --persistent " + q(out)).exit_code, 0);
   EXPECT_EQ(run("cehua_paixu --persistent " + q(out)).exit_code, 0);
-  const run_result named = run("cehua_mingcheng --persistent " + q(out) + " orc_xiao gob_da:ranged");
+  const run_result named = run("cehua_mingcheng --persistent " + q(out) + " orc_xiao gob_da:ranged rat");
   EXPECT_EQ(named.exit_code, 0) << named.out;
   EXPECT_NE(named.out.find("gob_da\t51"), std::string::npos) << named.out;
   const run_result sorted =
@@ -239,11 +248,31 @@ TEST_F(DesignerPrograms, EachWritesOnlyItsSheetsUnderTheGivenFolder) {
                                                "out/kervalo/ceshi22.csv", "out/kervalo/ceshi23.csv",
                                                "out/kervalo/ceship.csv", "out/orc.txt"}));
   EXPECT_EQ(*engine::read_file(out / "kervalo" / "ceshi.csv"), "0\t2.5\t0\t0\t\r\n0\t0\t0\t4\t\r\n0\t5\t0\t0\t\r\n0\t0\t0\t8\t\r\n");
-  EXPECT_EQ(*engine::read_file(out / "kervalo" / "ceship.csv"), "orc_xiao\t0\t6\t1.5\t\r\ngob_da\t1\t2.5\t2.2\t\r\n");
+  // TAB only between the four values, even when a name has no size word
+  EXPECT_EQ(*engine::read_file(out / "kervalo" / "ceship.csv"),
+            "orc_xiao\t0\t6\t1.5\r\ngob_da\t1\t2.5\t2.2\r\nrat\t0\t\t\r\n");
   const std::string report = *engine::read_file(out / "orc.txt");
   EXPECT_NE(report.find("orc\tdonghua_run\torc@Run\n"), std::string::npos) << report;
   EXPECT_NE(report.find("orc\tdonghua_die\torc@Die\n"), std::string::npos) << report;
   EXPECT_NE(report.find("orc\tevents\torc@Attack Projectile\t"), std::string::npos) << report;
+}
+
+TEST_F(DesignerPrograms, TheMultiplierSheetMultipliesAndPrintsInFloat) {
+  std::ofstream(dir / "in" / "table.tsv") << "0.1\t1.1\t0.7\t3\r\n";
+  const std::filesystem::path out = dir / "out";
+  const run_result r =
+      run("cehua_zhixing --table " + q(dir / "in" / "table.tsv") + " --persistent " + q(out) + " --beishu-max 4");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  // Each product is the float product of the float cell, in the shortest text
+  // that reads back as it: 1.1f * 3 rounds up to the float above 3.3f.
+  const std::vector<std::string> products{"0.1", "1.1", "0.7", "3", "0.2", "2.2", "1.4", "6",
+                                          "0.3", "3.3000002", "2.1", "9"};
+  std::string expected;
+  for (std::size_t i = 0; i < products.size(); ++i) {
+    for (std::size_t col = 0; col < 4; ++col) expected += (col == i % 4 ? products[i] : "0") + "\t";
+    expected += "\r\n";
+  }
+  EXPECT_EQ(*engine::read_file(out / "kervalo" / "ceshi.csv"), expected);
 }
 
 TEST_F(DesignerPrograms, HelpDescribesEachToolAndBadInputFails) {
