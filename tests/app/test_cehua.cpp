@@ -184,6 +184,14 @@ TEST(MonsterOrderSheets, GroupsAndIdsFollowTheTables) {
     }
 }
 
+// The whole first sheet, cell by cell, as the designers have checked it: a
+// change to any grouping or numbering rule shows here.
+TEST(MonsterOrderSheets, TheFirstSheetMatchesTheCheckedInCopy) {
+  const auto expected = engine::read_file(std::filesystem::path(KERVALO_TEST_DIR) / "app" / "expected" / "ceshi20.csv");
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(cehua_shuju::paixu_biao(0), *expected);
+}
+
 TEST_F(DesignerTools, ExportsGoUnencipheredUnderThePersistentFolder) {
   ASSERT_TRUE(tools->easy_save("ceshi", "a\tb\t\r\n"));
   EXPECT_FALSE(tools->essetting().encrypt);
