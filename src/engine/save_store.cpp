@@ -8,6 +8,7 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -27,8 +28,6 @@ constexpr std::size_t salt_len = 16;
 constexpr std::size_t iv_len = 12;
 constexpr std::size_t tag_len = 16;
 constexpr std::size_t header_len = sizeof magic + 1 + 4 + salt_len + iv_len;
-// A hostile header must not make a load spin for minutes.
-constexpr std::uint32_t max_kdf_iterations = 10'000'000;
 
 using key_bytes = std::array<unsigned char, 32>;
 
@@ -42,7 +41,10 @@ struct wiped_key {
   ~wiped_key() { OPENSSL_cleanse(k.data(), k.size()); }
 };
 
+std::atomic<std::uint64_t> derivations{0};
+
 bool derive(const std::string& password, const unsigned char* salt, std::uint32_t iterations, key_bytes& out) {
+  ++derivations;
   return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, static_cast<int>(salt_len),
                            static_cast<int>(iterations), EVP_sha256(), static_cast<int>(out.size()), out.data()) == 1;
 }
@@ -151,13 +153,16 @@ std::string seal_text(std::string_view plain, const std::string& password, int k
   return ok ? out : std::string{};
 }
 
-open_result open_sealed(std::string_view sealed, const std::string& password) {
+std::uint64_t save_key_derivations() { return derivations.load(); }
+
+open_result open_sealed(std::string_view sealed, const std::string& password, int kdf_iterations) {
   if (sealed.size() < header_len + tag_len) return {std::nullopt, open_error::too_short};
   const unsigned char* s = bytes(sealed);
   if (std::memcmp(s, magic, sizeof magic) != 0) return {std::nullopt, open_error::not_a_save};
   if (s[4] != version) return {std::nullopt, open_error::unsupported_version};
   std::uint32_t iterations = read_u32(s + 5);
-  if (iterations < 1 || iterations > max_kdf_iterations) return {std::nullopt, open_error::not_a_save};
+  if (kdf_iterations < 1 || iterations != static_cast<std::uint32_t>(kdf_iterations))
+    return {std::nullopt, open_error::unexpected_kdf_count};
   const unsigned char* salt = s + 9;
   const unsigned char* iv = salt + salt_len;
   std::size_t body_len = sealed.size() - header_len - tag_len;
@@ -191,6 +196,7 @@ const char* describe(open_error e) {
     case open_error::too_short: return "is too short";
     case open_error::not_a_save: return "is not a save file";
     case open_error::unsupported_version: return "has an unsupported version";
+    case open_error::unexpected_kdf_count: return "has a key-derivation count the game does not write";
     case open_error::authentication_failed: return "fails authentication (damaged, or saved under another password)";
   }
   return "cannot be opened";
@@ -240,7 +246,7 @@ bool save_store::write(const std::string& key, std::string_view plain) const {
 
   if (std::filesystem::is_regular_file(file, ec)) {
     auto old = read_file(file);
-    bool good = old && old->size() <= max_save_file_bytes && open_sealed(*old, settings_.password).plain;
+    bool good = old && old->size() <= max_save_file_bytes && open_sealed(*old, settings_.password, settings_.kdf_iterations).plain;
     if (good) {
       if (!copy_atomically(file, std::filesystem::path(file.string() + ".bak"), *old))
         log_warn("save " + key + ": could not keep a backup copy");
@@ -271,7 +277,7 @@ save_read_result save_store::read(const std::string& key, const std::function<bo
     if (size > max_save_file_bytes) return "is too large";
     auto sealed = read_file(p);
     if (!sealed) return "cannot be read";
-    open_result r = open_sealed(*sealed, settings_.password);
+    open_result r = open_sealed(*sealed, settings_.password, settings_.kdf_iterations);
     if (!r.plain) return describe(r.error);
     if (!accept(*r.plain)) return "holds no valid record";
     plain = std::move(*r.plain);

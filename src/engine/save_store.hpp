@@ -11,6 +11,7 @@
 // when it still opens; one that does not is set aside as "<key>.bytes.bad".
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -19,11 +20,15 @@
 
 namespace engine {
 
+// The key-derivation count the game writes.
+inline constexpr int game_kdf_iterations = 100000;
+
 struct save_settings {
   std::string password;           // never logged
   std::filesystem::path folder;   // created on the first write
-  // Key-derivation cost of new files (the reader takes it from each file).
-  int kdf_iterations = 100000;
+  // Key-derivation count of new files, and the only count a file may carry:
+  // the header is not yet authenticated when it is read.
+  int kdf_iterations = game_kdf_iterations;
 };
 
 // Largest save file read; anything bigger is not a save of ours.
@@ -32,14 +37,17 @@ inline constexpr std::size_t max_save_file_bytes = 4u << 20;
 // Plain text sealed under the password, in the layout above.
 std::string seal_text(std::string_view plain, const std::string& password, int kdf_iterations);
 
-enum class open_error { none, too_short, not_a_save, unsupported_version, authentication_failed };
+enum class open_error { none, too_short, not_a_save, unsupported_version, unexpected_kdf_count, authentication_failed };
 struct open_result {
   std::optional<std::string> plain;
   open_error error = open_error::none;
 };
 // The plain text, or why there is none (a wrong password and a changed byte
 // both read as authentication_failed).
-open_result open_sealed(std::string_view sealed, const std::string& password);
+// A header with a count other than `kdf_iterations` is refused before any derivation.
+open_result open_sealed(std::string_view sealed, const std::string& password, int kdf_iterations = game_kdf_iterations);
+// Tests and benchmarks: key derivations run so far in this process.
+std::uint64_t save_key_derivations();
 // Why, as a phrase that follows "the file": "is too short".
 const char* describe(open_error e);
 

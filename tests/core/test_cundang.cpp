@@ -182,14 +182,14 @@ TEST_F(SaveRecordsTest, AnUnreadableSettingsFileLeavesTheRecordAndIsSetAside) {
     const char* what;
     std::string bytes;
   };
-  std::string sealed = engine::seal_text(R"({"jinbi_shuliang":777})", m->essetting().password, 1000);
+  std::string sealed = engine::seal_text(R"({"jinbi_shuliang":777})", m->essetting().password, m->essetting().kdf_iterations);
   std::string flipped = sealed;
   flipped[flipped.size() - 20] ^= 0x04;
   const row rows[] = {
       {"flipped byte", flipped},
       {"truncated", sealed.substr(0, sealed.size() / 2)},
-      {"another password", engine::seal_text(R"({"jinbi_shuliang":777})", "not the password", 1000)},
-      {"not JSON", engine::seal_text("{\"jinbi_shuliang\":7", m->essetting().password, 1000)},
+      {"another password", engine::seal_text(R"({"jinbi_shuliang":777})", "not the password", m->essetting().kdf_iterations)},
+      {"not JSON", engine::seal_text("{\"jinbi_shuliang\":7", m->essetting().password, m->essetting().kdf_iterations)},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <stdexcept>
 
@@ -35,9 +36,9 @@ TEST_F(SaveStoreTest, SealedTextRoundTripsAndIsNotPlain) {
   std::string b = engine::seal_text(plain, "pw", 1000);
   EXPECT_EQ(a.find("guanka_int"), std::string::npos);
   EXPECT_NE(a, b) << "fresh salt and IV per write";
-  EXPECT_EQ(engine::open_sealed(a, "pw").plain, plain);
-  EXPECT_EQ(engine::open_sealed(b, "pw").plain, plain);
-  EXPECT_EQ(engine::open_sealed(engine::seal_text("", "pw", 1000), "pw").plain, std::string{});
+  EXPECT_EQ(engine::open_sealed(a, "pw", 1000).plain, plain);
+  EXPECT_EQ(engine::open_sealed(b, "pw", 1000).plain, plain);
+  EXPECT_EQ(engine::open_sealed(engine::seal_text("", "pw", 1000), "pw", 1000).plain, std::string{});
 
   auto s = store();
   ASSERT_TRUE(s.write("shezhi_", plain));
@@ -72,10 +73,39 @@ TEST_F(SaveStoreTest, DamagedSealedTextNeverOpens) {
       {"unknown version", old_version, "pw", engine::open_error::unsupported_version},
   };
   for (const row& r : rows) {
-    auto got = engine::open_sealed(r.bytes, r.password);
+    auto got = engine::open_sealed(r.bytes, r.password, 1000);
     EXPECT_FALSE(got.plain) << r.what;
     EXPECT_EQ(got.error, r.error) << r.what;
   }
+}
+
+// The count sits in the header, which is not authenticated until a key exists.
+TEST_F(SaveStoreTest, AHeaderWithAnotherDerivationCountIsRefusedWithoutDeriving) {
+  auto with_count = [](std::string bytes, std::uint32_t count) {
+    for (int i = 0; i < 4; ++i) bytes[5 + i] = static_cast<char>(count >> (8 * i));
+    return bytes;
+  };
+  const std::string sealed = engine::seal_text("{}", "pw", 1000);
+  for (std::uint32_t count : {0u, 999u, 1001u, 100000u, 10'000'000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(count);
+    auto before = engine::save_key_derivations();
+    auto got = engine::open_sealed(with_count(sealed, count), "pw", 1000);
+    EXPECT_FALSE(got.plain);
+    EXPECT_EQ(got.error, engine::open_error::unexpected_kdf_count);
+    EXPECT_EQ(engine::save_key_derivations(), before) << "refused before any derivation";
+  }
+
+  auto s = store();
+  ASSERT_TRUE(s.write("k", "good"));
+  ASSERT_TRUE(s.write("k", "newer"));
+  write_bytes(file("k"), with_count(*engine::read_file(file("k")), 10'000'000u));
+  engine::log_capture logs;
+  auto before = engine::save_key_derivations();
+  auto r = s.read("k", any);
+  EXPECT_EQ(r.status, engine::save_read_status::from_backup);
+  EXPECT_EQ(r.plain, "good");
+  EXPECT_EQ(engine::save_key_derivations(), before + 1) << "only the backup is derived";
+  EXPECT_EQ(logs.count("key-derivation count"), 1);
 }
 
 TEST_F(SaveStoreTest, SecondWriteKeepsThePreviousGoodFileAsBackup) {
@@ -85,7 +115,7 @@ TEST_F(SaveStoreTest, SecondWriteKeepsThePreviousGoodFileAsBackup) {
   EXPECT_EQ(s.read("k", any).plain, "two");
   auto bak = engine::read_file(fs::path(file("k").string() + ".bak"));
   ASSERT_TRUE(bak);
-  EXPECT_EQ(engine::open_sealed(*bak, "secret").plain, "one");
+  EXPECT_EQ(engine::open_sealed(*bak, "secret", 1000).plain, "one");
 }
 
 TEST_F(SaveStoreTest, UnreadableFileIsSetAsideAndTheBackupLoads) {
@@ -152,7 +182,7 @@ TEST_F(SaveStoreTest, ReplacingAnUnreadableFileSetsItAsideAndKeepsTheGoodBackup)
   write_bytes(file("k"), "garbage");
   ASSERT_TRUE(s.write("k", "three"));
   EXPECT_EQ(s.read("k", any).plain, "three");
-  EXPECT_EQ(engine::open_sealed(*engine::read_file(file("k").string() + ".bak"), "secret").plain, "one");
+  EXPECT_EQ(engine::open_sealed(*engine::read_file(file("k").string() + ".bak"), "secret", 1000).plain, "one");
   EXPECT_EQ(*engine::read_file(file("k").string() + ".bad"), "garbage");
 }
 
