@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "core/shuzhi.hpp"
 #include "engine/json_record.hpp"
@@ -73,6 +75,20 @@ bool well_formed_slot(const std::string& entry, int slot) {
   return try_parse_int(std::string_view(entry).substr(prefix.size()), flag) && flag >= 0;
 }
 
+// A record of the other kind, or of no kind of ours, under this key: refused
+// whole rather than read as "no keys present".
+template <class R>
+bool has_the_shape_of(const engine::json_record<R>& format, std::string_view text, const std::string& what) {
+  nlohmann::json o = engine::json_detail::parse_object(text);
+  if (o.is_discarded()) return false;
+  for (const auto& item : o.items()) {
+    if (format.has_field(item.key())) continue;
+    engine::log_warn(what + ": holds \"" + item.key() + "\", which is no key of this record");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string juese_str_moren(int slot) { return std::to_string(slot) + "#" + (slot <= 2 ? "1" : "0"); }
@@ -96,11 +112,29 @@ void shezhi_cundang_jiancha(shezhi_cundang& r, const std::string& what) {
   }
 }
 
+void cundang_jiancha(cundang& r, const std::string& what) {
+  constexpr int most = std::numeric_limits<int>::max();
+  clamp_int(r.shengyu_shengming, 0, most, "shengyu_shengming", what);
+  for (auto [key, counter] : {std::pair{"xinzhao_shu", &cundang::xinzhao_shu}, {"ziyou_shu", &cundang::ziyou_shu},
+                              {"fantan_shu", &cundang::fantan_shu}, {"xuanyun_shu", &cundang::xuanyun_shu},
+                              {"fanwei_shu", &cundang::fanwei_shu}, {"jitui_shu", &cundang::jitui_shu},
+                              {"zhiliao_shu", &cundang::zhiliao_shu}, {"shiting_shu", &cundang::shiting_shu},
+                              {"huzhao_shu", &cundang::huzhao_shu}, {"tuoqiao_shu", &cundang::tuoqiao_shu}})
+    clamp_int(r.*counter, 0, most, key, what);
+  float& hp = r.dangqian_shengmingzhi;
+  if (!(hp > 0.0f) || !std::isfinite(hp)) {
+    const float fresh = cundang{}.dangqian_shengmingzhi;
+    engine::log_warn(what + ": dangqian_shengmingzhi " + float_text(hp) + " is out of range, set to " + float_text(fresh));
+    hp = fresh;
+  }
+}
+
 std::string cundang_json(const shezhi_cundang& r) { return settings_format().write(r); }
 std::string cundang_json(const cundang& r) { return run_format().write(r); }
 
 bool cundang_json_duqu(std::string_view text, shezhi_cundang& r, const std::string& what) {
   shezhi_cundang next = r;
+  if (!has_the_shape_of(settings_format(), text, what)) return false;
   if (!settings_format().read(text, next, what)) return false;
   shezhi_cundang_jiancha(next, what);
   r = std::move(next);
@@ -109,7 +143,9 @@ bool cundang_json_duqu(std::string_view text, shezhi_cundang& r, const std::stri
 
 bool cundang_json_duqu(std::string_view text, cundang& r, const std::string& what) {
   cundang next = r;
+  if (!has_the_shape_of(run_format(), text, what)) return false;
   if (!run_format().read(text, next, what)) return false;
+  cundang_jiancha(next, what);
   r = std::move(next);
   return true;
 }

@@ -20,12 +20,21 @@ void save_record(const engine::save_settings& s, const std::string& name, const 
   if (engine::save_store(s).write(name, cundang_json(*value))) engine::log_info("saved " + name);
 }
 
+// A run record's backup may be from an earlier playthrough, and the carry-over
+// would bring its cards and health into this one; the settings' backup is
+// always the player's own latest progress but one.
+template <class R>
+constexpr const char* backup_why_not = nullptr;
+template <>
+constexpr const char* backup_why_not<::cundang> = "as it may hold an earlier run";
+
 template <class R>
 R* load_record(const engine::save_settings& s, const std::string& name, R* value) {
   if (!value) return value;
   R next = *value;
   const std::string what = "save " + name;
-  auto got = engine::save_store(s).read(name, [&](std::string_view text) { return cundang_json_duqu(text, next, what); });
+  auto got = engine::save_store(s).read(
+      name, [&](std::string_view text) { return cundang_json_duqu(text, next, what); }, backup_why_not<R>);
   if (got.status == engine::save_read_status::ok || got.status == engine::save_read_status::from_backup)
     *value = std::move(next);
   return value;

@@ -68,6 +68,11 @@ public:
   }
 
   std::size_t size() const { return fields_.size(); }
+  bool has_field(std::string_view key) const {
+    for (const auto& f : fields_)
+      if (f.key == key) return true;
+    return false;
+  }
 
 private:
   struct entry {

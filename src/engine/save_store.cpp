@@ -8,10 +8,12 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/assets.hpp"
@@ -22,13 +24,14 @@ namespace engine {
 namespace {
 
 constexpr char magic[4] = {'K', 'V', 'S', 'V'};
-constexpr unsigned char version = 1;
+// 1: the header is the associated data; 2: the header and the file's key are,
+// so a file copied under another key does not open.
+constexpr unsigned char first_version = 1;
+constexpr unsigned char version = 2;
 constexpr std::size_t salt_len = 16;
 constexpr std::size_t iv_len = 12;
 constexpr std::size_t tag_len = 16;
 constexpr std::size_t header_len = sizeof magic + 1 + 4 + salt_len + iv_len;
-// A hostile header must not make a load spin for minutes.
-constexpr std::uint32_t max_kdf_iterations = 10'000'000;
 
 using key_bytes = std::array<unsigned char, 32>;
 
@@ -42,9 +45,49 @@ struct wiped_key {
   ~wiped_key() { OPENSSL_cleanse(k.data(), k.size()); }
 };
 
+std::atomic<std::uint64_t> derivations{0};
+
+// Keys already derived in this process. New files share the install's salt,
+// so a process derives one key; old files each bring their own salt.
+struct known_key {
+  std::string password;
+  save_salt salt{};
+  std::uint32_t iterations = 0;
+  key_bytes key{};
+};
+constexpr std::size_t most_known_keys = 64;
+std::mutex known_mutex;
+std::vector<known_key>& known_keys() {
+  static std::vector<known_key> k;
+  return k;
+}
+
+void wipe(known_key& k) {
+  OPENSSL_cleanse(k.key.data(), k.key.size());
+  OPENSSL_cleanse(k.password.data(), k.password.size());
+}
+
 bool derive(const std::string& password, const unsigned char* salt, std::uint32_t iterations, key_bytes& out) {
-  return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, static_cast<int>(salt_len),
-                           static_cast<int>(iterations), EVP_sha256(), static_cast<int>(out.size()), out.data()) == 1;
+  std::lock_guard lock(known_mutex);
+  auto& known = known_keys();
+  for (const known_key& k : known) {
+    if (k.iterations == iterations && k.password == password && std::memcmp(k.salt.data(), salt, salt_len) == 0) {
+      out = k.key;
+      return true;
+    }
+  }
+  ++derivations;
+  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, static_cast<int>(salt_len),
+                        static_cast<int>(iterations), EVP_sha256(), static_cast<int>(out.size()), out.data()) != 1)
+    return false;
+  if (known.size() >= most_known_keys) {
+    wipe(known.front());
+    known.erase(known.begin());
+  }
+  known_key k{password, {}, iterations, out};
+  std::memcpy(k.salt.data(), salt, salt_len);
+  known.push_back(std::move(k));
+  return true;
 }
 
 const unsigned char* bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
@@ -89,7 +132,9 @@ std::optional<std::filesystem::path> write_temp(const std::filesystem::path& tar
 
 // Points `bak` at the current contents of `file` without a moment where `bak`
 // is half written: hard link (or copy) to a temp name, then rename.
-bool copy_atomically(const std::filesystem::path& file, const std::filesystem::path& bak, std::string_view contents) {
+// Without `contents` only the link is tried.
+bool copy_atomically(const std::filesystem::path& file, const std::filesystem::path& bak,
+                     const std::optional<std::string>& contents) {
   std::string pattern = bak.string() + ".tmp.XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -101,7 +146,8 @@ bool copy_atomically(const std::filesystem::path& file, const std::filesystem::p
   std::filesystem::remove(tmp, ec);
   bool ok = ::link(file.c_str(), tmp.c_str()) == 0;
   if (!ok) {
-    auto copy = write_temp(bak, contents);
+    if (!contents) return false;
+    auto copy = write_temp(bak, *contents);
     if (!copy) return false;
     tmp = *copy;
   }
@@ -125,16 +171,22 @@ void remove_stale_temps(const std::filesystem::path& folder, const std::string& 
 
 }  // namespace
 
-std::string seal_text(std::string_view plain, const std::string& password, int kdf_iterations) {
+namespace {
+
+std::string seal_as(unsigned char format, std::string_view plain, const std::string& password, int kdf_iterations,
+                    std::string_view file_key, const save_salt* given_salt) {
   std::uint32_t iterations = kdf_iterations < 1 ? 1u : static_cast<std::uint32_t>(kdf_iterations);
   std::string out(header_len + plain.size() + tag_len, '\0');
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   std::memcpy(o, magic, sizeof magic);
-  o[4] = version;
+  o[4] = format;
+  if (format == first_version) file_key = {};
   for (int i = 0; i < 4; ++i) o[5 + i] = static_cast<unsigned char>(iterations >> (8 * i));
   unsigned char* salt = o + 9;
   unsigned char* iv = salt + salt_len;
-  if (RAND_bytes(salt, static_cast<int>(salt_len + iv_len)) != 1) return {};
+  if (given_salt) std::memcpy(salt, given_salt->data(), salt_len);
+  else if (RAND_bytes(salt, static_cast<int>(salt_len)) != 1) return {};
+  if (RAND_bytes(iv, static_cast<int>(iv_len)) != 1) return {};
   wiped_key key;
   if (!derive(password, salt, iterations, key.k)) return {};
 
@@ -145,19 +197,43 @@ std::string seal_text(std::string_view plain, const std::string& password, int k
             EVP_CIPHER_CTX_ctrl(ctx.p, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(iv_len), nullptr) == 1 &&
             EVP_EncryptInit_ex(ctx.p, nullptr, nullptr, key.k.data(), iv) == 1 &&
             EVP_EncryptUpdate(ctx.p, nullptr, &n, o, static_cast<int>(header_len)) == 1 &&
+            (file_key.empty() ||
+             EVP_EncryptUpdate(ctx.p, nullptr, &n, bytes(file_key), static_cast<int>(file_key.size())) == 1) &&
             EVP_EncryptUpdate(ctx.p, body, &n, bytes(plain), static_cast<int>(plain.size())) == 1 &&
             EVP_EncryptFinal_ex(ctx.p, body + n, &n) == 1 &&
             EVP_CIPHER_CTX_ctrl(ctx.p, EVP_CTRL_GCM_GET_TAG, static_cast<int>(tag_len), body + plain.size()) == 1;
   return ok ? out : std::string{};
 }
 
-open_result open_sealed(std::string_view sealed, const std::string& password) {
+}  // namespace
+
+std::string seal_text(std::string_view plain, const std::string& password, int kdf_iterations,
+                      std::string_view file_key, const save_salt* salt) {
+  return seal_as(version, plain, password, kdf_iterations, file_key, salt);
+}
+
+std::string seal_text_first_format(std::string_view plain, const std::string& password, int kdf_iterations) {
+  return seal_as(first_version, plain, password, kdf_iterations, {}, nullptr);
+}
+
+void forget_save_keys() {
+  std::lock_guard lock(known_mutex);
+  for (known_key& k : known_keys()) wipe(k);
+  known_keys().clear();
+}
+
+std::uint64_t save_key_derivations() { return derivations.load(); }
+
+open_result open_sealed(std::string_view sealed, const std::string& password, int kdf_iterations,
+                        std::string_view file_key) {
   if (sealed.size() < header_len + tag_len) return {std::nullopt, open_error::too_short};
   const unsigned char* s = bytes(sealed);
   if (std::memcmp(s, magic, sizeof magic) != 0) return {std::nullopt, open_error::not_a_save};
-  if (s[4] != version) return {std::nullopt, open_error::unsupported_version};
+  if (s[4] != version && s[4] != first_version) return {std::nullopt, open_error::unsupported_version};
+  if (s[4] == first_version) file_key = {};
   std::uint32_t iterations = read_u32(s + 5);
-  if (iterations < 1 || iterations > max_kdf_iterations) return {std::nullopt, open_error::not_a_save};
+  if (kdf_iterations < 1 || iterations != static_cast<std::uint32_t>(kdf_iterations))
+    return {std::nullopt, open_error::unexpected_kdf_count};
   const unsigned char* salt = s + 9;
   const unsigned char* iv = salt + salt_len;
   std::size_t body_len = sealed.size() - header_len - tag_len;
@@ -175,6 +251,8 @@ open_result open_sealed(std::string_view sealed, const std::string& password) {
             EVP_CIPHER_CTX_ctrl(ctx.p, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(iv_len), nullptr) == 1 &&
             EVP_DecryptInit_ex(ctx.p, nullptr, nullptr, key.k.data(), iv) == 1 &&
             EVP_DecryptUpdate(ctx.p, nullptr, &n, s, static_cast<int>(header_len)) == 1 &&
+            (file_key.empty() ||
+             EVP_DecryptUpdate(ctx.p, nullptr, &n, bytes(file_key), static_cast<int>(file_key.size())) == 1) &&
             EVP_DecryptUpdate(ctx.p, p, &n, body, static_cast<int>(body_len)) == 1 &&
             EVP_CIPHER_CTX_ctrl(ctx.p, EVP_CTRL_GCM_SET_TAG, static_cast<int>(tag_len), tag.data()) == 1 &&
             EVP_DecryptFinal_ex(ctx.p, p + n, &n) == 1;
@@ -191,9 +269,29 @@ const char* describe(open_error e) {
     case open_error::too_short: return "is too short";
     case open_error::not_a_save: return "is not a save file";
     case open_error::unsupported_version: return "has an unsupported version";
+    case open_error::unexpected_kdf_count: return "has a key-derivation count the game does not write";
     case open_error::authentication_failed: return "fails authentication (damaged, or saved under another password)";
   }
   return "cannot be opened";
+}
+
+std::optional<save_salt> save_store::install_salt() const {
+  const std::filesystem::path p = settings_.folder / install_salt_file;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(p, ec) && std::filesystem::file_size(p, ec) == salt_len && !ec) {
+    if (auto text = read_file(p); text && text->size() == salt_len) {
+      save_salt salt;
+      std::memcpy(salt.data(), text->data(), salt_len);
+      return salt;
+    }
+  }
+  // files carry their own salt, so a new one here orphans nothing
+  if (std::filesystem::exists(p, ec)) log_warn("save: " + std::string(install_salt_file) + " is damaged, making a new one");
+  save_salt salt;
+  if (RAND_bytes(salt.data(), static_cast<int>(salt_len)) != 1) return std::nullopt;
+  std::string text(reinterpret_cast<const char*>(salt.data()), salt_len);
+  if (!write_plain_file(p, text)) return std::nullopt;
+  return salt;
 }
 
 std::filesystem::path save_store::path_of(const std::string& key) const { return settings_.folder / (key + ".bytes"); }
@@ -232,21 +330,26 @@ bool save_store::write(const std::string& key, std::string_view plain) const {
   std::error_code ec;
   std::filesystem::create_directories(settings_.folder, ec);
   if (ec) return fail("cannot create folder " + settings_.folder.string());
-  std::string sealed = seal_text(plain, settings_.password, settings_.kdf_iterations);
+  auto salt = install_salt();
+  std::string sealed = seal_text(plain, settings_.password, settings_.kdf_iterations, key, salt ? &*salt : nullptr);
   if (sealed.empty()) return fail("cannot encipher");
   remove_stale_temps(settings_.folder, file.filename().string());
   auto tmp = write_temp(file, sealed);
   if (!tmp) return fail("cannot write a temp file in " + settings_.folder.string());
 
   if (std::filesystem::is_regular_file(file, ec)) {
-    auto old = read_file(file);
-    bool good = old && old->size() <= max_save_file_bytes && open_sealed(*old, settings_.password).plain;
+    // the size first: a huge file is not read into memory
+    auto size = std::filesystem::file_size(file, ec);
+    bool too_big = !ec && size > max_save_file_bytes;
+    std::optional<std::string> old;
+    if (!ec && !too_big) old = read_file(file);
+    bool good = old && open_sealed(*old, settings_.password, settings_.kdf_iterations, key).plain;
     if (good) {
-      if (!copy_atomically(file, std::filesystem::path(file.string() + ".bak"), *old))
+      if (!copy_atomically(file, std::filesystem::path(file.string() + ".bak"), old))
         log_warn("save " + key + ": could not keep a backup copy");
     } else {
       // linked, not moved, so the folder always holds a file under the key
-      if (old) copy_atomically(file, std::filesystem::path(file.string() + ".bad"), *old);
+      if (old || too_big) copy_atomically(file, std::filesystem::path(file.string() + ".bad"), old);
       log_warn("save " + key + ": the file being replaced does not open; set aside as " + key + ".bytes.bad");
     }
   }
@@ -260,18 +363,20 @@ bool save_store::write(const std::string& key, std::string_view plain) const {
   return true;
 }
 
-save_read_result save_store::read(const std::string& key, const std::function<bool(std::string_view)>& accept) const {
+save_read_result save_store::read(const std::string& key, const std::function<bool(std::string_view)>& accept,
+                                   const char* backup_why_not) const {
   const std::filesystem::path file = path_of(key);
   const std::filesystem::path bak(file.string() + ".bak");
   // Why a file does not give a record, or empty when it does.
   auto try_file = [&](const std::filesystem::path& p, std::string& plain) -> std::string {
     std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec)) return "is not a regular file";
     auto size = std::filesystem::file_size(p, ec);
     if (ec) return "cannot be read";
     if (size > max_save_file_bytes) return "is too large";
     auto sealed = read_file(p);
     if (!sealed) return "cannot be read";
-    open_result r = open_sealed(*sealed, settings_.password);
+    open_result r = open_sealed(*sealed, settings_.password, settings_.kdf_iterations, key);
     if (!r.plain) return describe(r.error);
     if (!accept(*r.plain)) return "holds no valid record";
     plain = std::move(*r.plain);
@@ -295,7 +400,9 @@ save_read_result save_store::read(const std::string& key, const std::function<bo
   } else {
     line = "save " + key + ": no file";
   }
-  if (have_bak) {
+  if (have_bak && backup_why_not) {
+    line += std::string("; the backup copy is not used, ") + backup_why_not;
+  } else if (have_bak) {
     std::string why = try_file(bak, out.plain);
     if (why.empty()) {
       out.status = save_read_status::from_backup;

@@ -1,16 +1,23 @@
 // Enciphered save files: one file per key, "<key>.bytes" in one folder.
 //
-// Sealed layout (all of it before the cipher text is authenticated):
-//   magic "KVSV" | version 1 | PBKDF2 iterations (u32, little endian)
+// Sealed layout (all of it before the cipher text is authenticated, together
+// with the file's key, so a file copied under another key does not open):
+//   magic "KVSV" | version 2 | PBKDF2 iterations (u32, little endian)
 //   | salt (16 bytes) | IV (12 bytes) | AES-256-GCM cipher text | tag (16 bytes)
-// The key is PBKDF2-HMAC-SHA256 of the password over the salt; salt and IV are
-// fresh for every write. Nothing of the plain text is used before the tag checks.
+// Version 1 files, whose key is not authenticated, still open; the next
+// write replaces them with version 2.
+// The key is PBKDF2-HMAC-SHA256 of the password over the salt. The salt is the
+// install's (kept in the folder's install_salt_file), so a process derives one
+// key and keeps it; the IV is fresh for every write. Nothing of the plain text
+// is used before the tag checks.
 //
 // Writes are atomic: a unique temp file in the same folder, fsync, rename over
 // the file, fsync the folder. The file being replaced becomes "<key>.bytes.bak"
 // when it still opens; one that does not is set aside as "<key>.bytes.bad".
 #pragma once
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -19,27 +26,45 @@
 
 namespace engine {
 
+// The key-derivation count the game writes.
+inline constexpr int game_kdf_iterations = 100000;
+
 struct save_settings {
   std::string password;           // never logged
   std::filesystem::path folder;   // created on the first write
-  // Key-derivation cost of new files (the reader takes it from each file).
-  int kdf_iterations = 100000;
+  // Key-derivation count of new files, and the only count a file may carry:
+  // the header is not yet authenticated when it is read.
+  int kdf_iterations = game_kdf_iterations;
 };
 
 // Largest save file read; anything bigger is not a save of ours.
 inline constexpr std::size_t max_save_file_bytes = 4u << 20;
 
-// Plain text sealed under the password, in the layout above.
-std::string seal_text(std::string_view plain, const std::string& password, int kdf_iterations);
+using save_salt = std::array<unsigned char, 16>;
+// Next to the save files; lost or damaged, a new one is made.
+inline constexpr const char* install_salt_file = "install.salt";
 
-enum class open_error { none, too_short, not_a_save, unsupported_version, authentication_failed };
+// Plain text sealed under the password for the file of `file_key`, in the
+// layout above; a fresh salt when none is given.
+std::string seal_text(std::string_view plain, const std::string& password, int kdf_iterations,
+                      std::string_view file_key = {}, const save_salt* salt = nullptr);
+// Tests only: the version 1 layout.
+std::string seal_text_first_format(std::string_view plain, const std::string& password, int kdf_iterations);
+
+enum class open_error { none, too_short, not_a_save, unsupported_version, unexpected_kdf_count, authentication_failed };
 struct open_result {
   std::optional<std::string> plain;
   open_error error = open_error::none;
 };
-// The plain text, or why there is none (a wrong password and a changed byte
-// both read as authentication_failed).
-open_result open_sealed(std::string_view sealed, const std::string& password);
+// The plain text, or why there is none (a wrong password, a changed byte and
+// a file sealed for another key all read as authentication_failed).
+// A header with a count other than `kdf_iterations` is refused before any derivation.
+open_result open_sealed(std::string_view sealed, const std::string& password, int kdf_iterations = game_kdf_iterations,
+                        std::string_view file_key = {});
+// Tests and benchmarks: key derivations run so far in this process, and
+// forgetting the derived keys as a new process would start.
+std::uint64_t save_key_derivations();
+void forget_save_keys();
 // Why, as a phrase that follows "the file": "is too short".
 const char* describe(open_error e);
 
@@ -65,13 +90,18 @@ public:
 
   // Opens the key's file and hands the text to `accept` (for instance "is it
   // a JSON object"). A file that fails either test is set aside as .bad with
-  // one log line, and the .bak copy is tried instead.
-  save_read_result read(const std::string& key, const std::function<bool(std::string_view)>& accept) const;
+  // one log line, and the .bak copy is tried instead unless `backup_why_not`
+  // gives a reason not to (it ends the log line).
+  save_read_result read(const std::string& key, const std::function<bool(std::string_view)>& accept,
+                        const char* backup_why_not = nullptr) const;
 
   // Tests only: runs between the fsync of the temp file and the rename.
   std::function<void()> before_rename;
 
 private:
+  // The install's salt, made on the first write; none when it cannot be kept.
+  std::optional<save_salt> install_salt() const;
+
   save_settings settings_;
 };
 

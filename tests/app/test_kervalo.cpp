@@ -63,7 +63,7 @@ TEST(Kervalo, MissingOrEmptyDataFolderExitsWithCode2AndOneLine) {
 TEST(Kervalo, LoadsTheSavesFoundInTheSaveFolder) {
   auto saves = temp_dir("resume");
   const std::string password = "e2e-password-77";
-  engine::save_store store({password, saves / "kervalo_", 1000});
+  engine::save_store store({password, saves / "kervalo_"});
   ASSERT_TRUE(store.write("shezhi_", R"({"guanka_int":3,"cundang_guanka":3,"jinbi_shuliang":250})"));
   auto r = run_kervalo("KERVALO_SAVE_PASSWORD=" + password, "--max-seconds 1 --save-dir " + saves.string());
   EXPECT_EQ(r.exit_code, 0) << r.out;

@@ -112,6 +112,92 @@ TEST_F(SaveRecordsTest, ValuesReadFromASaveAreRepaired) {
   EXPECT_GE(logs.count("malformed"), 3);
 }
 
+TEST_F(SaveRecordsTest, RunRecordValuesOutOfRangeAreRepaired) {
+  put("shezhi_", R"({"cundang_guanka":3,"guanka_int":3})");
+  put("cundang1", R"({"dangqian_shengmingzhi":0,"xinzhao_shu":-3,"tuoqiao_shu":-1,"shengyu_shengming":-2})");
+  put("cundang2", R"({"dangqian_shengmingzhi":-450.5,"fantan_shu":2})");
+  put("cundang3", R"({"dangqian_shengmingzhi":0.5,"ziyou_shu":0})");
+  engine::log_capture logs;
+  start();
+  ASSERT_EQ(m->guanka_cundang.size(), 4u);
+  const cundang& one = *m->guanka_cundang[1];
+  EXPECT_EQ(one.dangqian_shengmingzhi, 2000.0f) << "no hero starts a level dead";
+  EXPECT_EQ(one.xinzhao_shu, 0);
+  EXPECT_EQ(one.tuoqiao_shu, 0);
+  EXPECT_EQ(one.shengyu_shengming, 0);
+  EXPECT_EQ(m->guanka_cundang[2]->dangqian_shengmingzhi, 2000.0f);
+  EXPECT_EQ(m->guanka_cundang[2]->fantan_shu, 2);
+  EXPECT_EQ(m->guanka_cundang[3]->dangqian_shengmingzhi, 0.5f) << "low but alive is kept";
+  EXPECT_EQ(logs.count("out of range"), 5);
+  EXPECT_EQ(logs.count("save cundang1: dangqian_shengmingzhi 0 is out of range, set to 2000"), 1);
+}
+
+TEST_F(SaveRecordsTest, ADirectoryInASaveFilesPlaceIsLoggedAsUnreadable) {
+  put("shezhi_", R"({"jinbi_shuliang":250})");
+  fs::remove(file("shezhi_"));
+  fs::create_directories(file("shezhi_"));
+  fs::create_directories(file("cundang1"));
+  engine::log_capture logs;
+  start();
+  EXPECT_EQ(m->shezhi_cundang->jinbi_shuliang, 0);
+  EXPECT_EQ(logs.count("save shezhi_: the file is not a regular file"), 1);
+  EXPECT_EQ(logs.count("save cundang1: the file is not a regular file"), 1);
+}
+
+TEST_F(SaveRecordsTest, ARunRecordCopiedOverTheSettingsIsSetAsideAndTheBackupLoads) {
+  const std::string run = R"({"rouge_ins":[171],"dangqian_shengmingzhi":900.0})";
+  struct row {
+    const char* what;
+    bool first_format;
+  };
+  start();
+  for (const row& r : {row{"current format", false}, row{"first format", true}}) {
+    SCOPED_TRACE(r.what);
+    fs::remove_all(m->essetting().folder);
+    put("shezhi_", R"({"cundang_guanka":3,"guanka_int":3,"jinbi_shuliang":100})");
+    put("shezhi_", R"({"cundang_guanka":3,"guanka_int":3,"jinbi_shuliang":250})");
+    put("cundang2", run);
+    if (r.first_format)
+      std::ofstream(file("shezhi_"), std::ios::binary | std::ios::trunc)
+          << engine::seal_text_first_format(run, m->essetting().password, m->essetting().kdf_iterations);
+    else
+      fs::copy_file(file("cundang2"), file("shezhi_"), fs::copy_options::overwrite_existing);
+
+    m->shezhi_cundang = fresh_settings();
+    engine::log_capture logs;
+    m->shezhi_cundang_duqu();
+    EXPECT_EQ(m->shezhi_cundang->cundang_guanka, 3);
+    EXPECT_EQ(m->shezhi_cundang->jinbi_shuliang, 100) << "from the backup";
+    EXPECT_EQ(logs.count("loaded the backup copy"), 1);
+    EXPECT_TRUE(fs::exists(file("shezhi_").string() + ".bad"));
+
+    // the next save keeps that backup
+    m->shezhi_cundang->jinbi_shuliang = 300;
+    m->shezhi_cundang_baocun();
+    shezhi_cundang bak;
+    auto opened = engine::open_sealed(*engine::read_file(file("shezhi_").string() + ".bak"),
+                                      m->essetting().password, m->essetting().kdf_iterations, "shezhi_");
+    ASSERT_TRUE(opened.plain);
+    ASSERT_TRUE(cundang_json_duqu(*opened.plain, bak, "test"));
+    EXPECT_EQ(bak.jinbi_shuliang, 100);
+  }
+}
+
+// Its backup may be a run won long ago; the carry-over would bring its cards into this one.
+TEST_F(SaveRecordsTest, AnUnreadableRunRecordDoesNotBringBackItsBackup) {
+  put("cundang1", R"({"rouge_ins":[171,205],"dangqian_shengmingzhi":300.0})");
+  put("cundang1", R"({"rouge_ins":[300]})");
+  std::ofstream(file("cundang1"), std::ios::binary | std::ios::trunc) << "KVSV damaged";
+  engine::log_capture logs;
+  start();
+  const cundang& r = *m->guanka_cundang[1];
+  EXPECT_EQ(cundang_json(r), cundang_json(cundang{}));
+  EXPECT_EQ(logs.count("save cundang1: the file is too short; set aside as cundang1.bytes.bad; "
+                       "the backup copy is not used, as it may hold an earlier run; keeping the current values"),
+            1);
+  EXPECT_TRUE(fs::exists(file("cundang1").string() + ".bak")) << "kept for the player, only not loaded";
+}
+
 TEST_F(SaveRecordsTest, ResumeLevelThreeLoadsFourRecordsAndALevelStartCarriesTheRunOver) {
   put("shezhi_", R"({"cundang_guanka":3,"guanka_int":3})");
   put("cundang2", R"({"rouge_ins":[171,205],"dangqian_shengmingzhi":850.5})");
@@ -182,14 +268,17 @@ TEST_F(SaveRecordsTest, AnUnreadableSettingsFileLeavesTheRecordAndIsSetAside) {
     const char* what;
     std::string bytes;
   };
-  std::string sealed = engine::seal_text(R"({"jinbi_shuliang":777})", m->essetting().password, 1000);
+  std::string sealed =
+      engine::seal_text(R"({"jinbi_shuliang":777})", m->essetting().password, m->essetting().kdf_iterations, "shezhi_");
   std::string flipped = sealed;
   flipped[flipped.size() - 20] ^= 0x04;
   const row rows[] = {
       {"flipped byte", flipped},
       {"truncated", sealed.substr(0, sealed.size() / 2)},
-      {"another password", engine::seal_text(R"({"jinbi_shuliang":777})", "not the password", 1000)},
-      {"not JSON", engine::seal_text("{\"jinbi_shuliang\":7", m->essetting().password, 1000)},
+      {"another password",
+       engine::seal_text(R"({"jinbi_shuliang":777})", "not the password", m->essetting().kdf_iterations, "shezhi_")},
+      {"not JSON",
+       engine::seal_text("{\"jinbi_shuliang\":7", m->essetting().password, m->essetting().kdf_iterations, "shezhi_")},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <stdexcept>
 
@@ -35,9 +36,9 @@ TEST_F(SaveStoreTest, SealedTextRoundTripsAndIsNotPlain) {
   std::string b = engine::seal_text(plain, "pw", 1000);
   EXPECT_EQ(a.find("guanka_int"), std::string::npos);
   EXPECT_NE(a, b) << "fresh salt and IV per write";
-  EXPECT_EQ(engine::open_sealed(a, "pw").plain, plain);
-  EXPECT_EQ(engine::open_sealed(b, "pw").plain, plain);
-  EXPECT_EQ(engine::open_sealed(engine::seal_text("", "pw", 1000), "pw").plain, std::string{});
+  EXPECT_EQ(engine::open_sealed(a, "pw", 1000).plain, plain);
+  EXPECT_EQ(engine::open_sealed(b, "pw", 1000).plain, plain);
+  EXPECT_EQ(engine::open_sealed(engine::seal_text("", "pw", 1000), "pw", 1000).plain, std::string{});
 
   auto s = store();
   ASSERT_TRUE(s.write("shezhi_", plain));
@@ -72,10 +73,40 @@ TEST_F(SaveStoreTest, DamagedSealedTextNeverOpens) {
       {"unknown version", old_version, "pw", engine::open_error::unsupported_version},
   };
   for (const row& r : rows) {
-    auto got = engine::open_sealed(r.bytes, r.password);
+    auto got = engine::open_sealed(r.bytes, r.password, 1000);
     EXPECT_FALSE(got.plain) << r.what;
     EXPECT_EQ(got.error, r.error) << r.what;
   }
+}
+
+// The count sits in the header, which is not authenticated until a key exists.
+TEST_F(SaveStoreTest, AHeaderWithAnotherDerivationCountIsRefusedWithoutDeriving) {
+  auto with_count = [](std::string bytes, std::uint32_t count) {
+    for (int i = 0; i < 4; ++i) bytes[5 + i] = static_cast<char>(count >> (8 * i));
+    return bytes;
+  };
+  const std::string sealed = engine::seal_text("{}", "pw", 1000);
+  for (std::uint32_t count : {0u, 999u, 1001u, 100000u, 10'000'000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(count);
+    auto before = engine::save_key_derivations();
+    auto got = engine::open_sealed(with_count(sealed, count), "pw", 1000);
+    EXPECT_FALSE(got.plain);
+    EXPECT_EQ(got.error, engine::open_error::unexpected_kdf_count);
+    EXPECT_EQ(engine::save_key_derivations(), before) << "refused before any derivation";
+  }
+
+  auto s = store();
+  ASSERT_TRUE(s.write("k", "good"));
+  ASSERT_TRUE(s.write("k", "newer"));
+  write_bytes(file("k"), with_count(*engine::read_file(file("k")), 10'000'000u));
+  engine::log_capture logs;
+  engine::forget_save_keys();
+  auto before = engine::save_key_derivations();
+  auto r = s.read("k", any);
+  EXPECT_EQ(r.status, engine::save_read_status::from_backup);
+  EXPECT_EQ(r.plain, "good");
+  EXPECT_EQ(engine::save_key_derivations(), before + 1) << "only the backup is derived";
+  EXPECT_EQ(logs.count("key-derivation count"), 1);
 }
 
 TEST_F(SaveStoreTest, SecondWriteKeepsThePreviousGoodFileAsBackup) {
@@ -85,7 +116,7 @@ TEST_F(SaveStoreTest, SecondWriteKeepsThePreviousGoodFileAsBackup) {
   EXPECT_EQ(s.read("k", any).plain, "two");
   auto bak = engine::read_file(fs::path(file("k").string() + ".bak"));
   ASSERT_TRUE(bak);
-  EXPECT_EQ(engine::open_sealed(*bak, "secret").plain, "one");
+  EXPECT_EQ(engine::open_sealed(*bak, "secret", 1000, "k").plain, "one");
 }
 
 TEST_F(SaveStoreTest, UnreadableFileIsSetAsideAndTheBackupLoads) {
@@ -111,6 +142,59 @@ TEST_F(SaveStoreTest, UnreadableFileIsSetAsideAndTheBackupLoads) {
     EXPECT_TRUE(fs::exists(file("k").string() + ".bad"));
     EXPECT_EQ(*engine::read_file(file("k").string() + ".bad"), bytes) << "the bad file is kept, not lost";
   }
+}
+
+TEST_F(SaveStoreTest, AFileCopiedUnderAnotherKeyDoesNotOpen) {
+  auto s = store();
+  ASSERT_TRUE(s.write("b", "b one"));
+  ASSERT_TRUE(s.write("b", "b two"));
+  ASSERT_TRUE(s.write("a", "a"));
+  fs::copy_file(file("a"), file("b"), fs::copy_options::overwrite_existing);
+  engine::log_capture logs;
+  auto r = s.read("b", any);
+  EXPECT_EQ(r.status, engine::save_read_status::from_backup);
+  EXPECT_EQ(r.plain, "b one");
+  EXPECT_EQ(logs.count("fails authentication"), 1);
+  EXPECT_EQ(*engine::read_file(file("b").string() + ".bad"), *engine::read_file(file("a")));
+  EXPECT_FALSE(engine::open_sealed(*engine::read_file(file("a")), "secret", 1000, "b").plain);
+  EXPECT_EQ(engine::open_sealed(*engine::read_file(file("a")), "secret", 1000, "a").plain, "a");
+}
+
+TEST_F(SaveStoreTest, AFirstFormatFileOpensAndIsRewrittenInTheCurrentOne) {
+  fs::create_directories(save_dir() / "kervalo_");
+  write_bytes(file("k"), engine::seal_text_first_format("old", "secret", 1000));
+  auto s = store();
+  auto r = s.read("k", any);
+  EXPECT_EQ(r.status, engine::save_read_status::ok);
+  EXPECT_EQ(r.plain, "old");
+  ASSERT_TRUE(s.write("k", "new"));
+  EXPECT_EQ(s.read("k", any).plain, "new");
+  EXPECT_EQ(engine::read_file(file("k"))->at(4), '\x02');
+  auto bak = engine::read_file(file("k").string() + ".bak");
+  ASSERT_TRUE(bak);
+  EXPECT_EQ(bak->at(4), '\x01') << "the backup is the old file as it was";
+  EXPECT_EQ(engine::open_sealed(*bak, "secret", 1000, "k").plain, "old");
+}
+
+// Start-up reads up to eighteen files and their backups: one derivation, not one per file.
+TEST_F(SaveStoreTest, AProcessDerivesOneKeyForAllItsFiles) {
+  auto s = store();
+  for (int i = 0; i < 17; ++i) ASSERT_TRUE(s.write("cundang" + std::to_string(i), "run"));
+  engine::forget_save_keys();
+  auto before = engine::save_key_derivations();
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(s.read("cundang" + std::to_string(i), any).plain, "run");
+  ASSERT_TRUE(s.write("cundang5", "won"));
+  EXPECT_EQ(engine::save_key_derivations() - before, 1u);
+
+  // a lost salt file orphans nothing: each file carries its salt
+  fs::remove(save_dir() / "kervalo_" / engine::install_salt_file);
+  engine::forget_save_keys();
+  before = engine::save_key_derivations();
+  EXPECT_EQ(s.read("cundang5", any).plain, "won");
+  ASSERT_TRUE(s.write("cundang6", "next"));
+  EXPECT_EQ(s.read("cundang6", any).plain, "next");
+  EXPECT_EQ(engine::save_key_derivations() - before, 2u) << "the old salt's key and the new one's";
+  EXPECT_TRUE(fs::exists(save_dir() / "kervalo_" / engine::install_salt_file));
 }
 
 TEST_F(SaveStoreTest, TextRefusedByTheReaderCountsAsUnreadable) {
@@ -152,7 +236,7 @@ TEST_F(SaveStoreTest, ReplacingAnUnreadableFileSetsItAsideAndKeepsTheGoodBackup)
   write_bytes(file("k"), "garbage");
   ASSERT_TRUE(s.write("k", "three"));
   EXPECT_EQ(s.read("k", any).plain, "three");
-  EXPECT_EQ(engine::open_sealed(*engine::read_file(file("k").string() + ".bak"), "secret").plain, "one");
+  EXPECT_EQ(engine::open_sealed(*engine::read_file(file("k").string() + ".bak"), "secret", 1000, "k").plain, "one");
   EXPECT_EQ(*engine::read_file(file("k").string() + ".bad"), "garbage");
 }
 
@@ -161,6 +245,19 @@ TEST_F(SaveStoreTest, OversizedFileIsNotRead) {
   ASSERT_TRUE(s.write("k", "x"));
   write_bytes(file("k"), std::string(engine::max_save_file_bytes + 1, 'K'));
   EXPECT_EQ(s.read("k", any).status, engine::save_read_status::unreadable);
+}
+
+// A sparse file far beyond any save: a write that read it first would not finish.
+TEST_F(SaveStoreTest, AHugeFileBeingReplacedIsSetAsideUnread) {
+  auto s = store();
+  ASSERT_TRUE(s.write("k", "one"));
+  const std::uintmax_t huge = std::uintmax_t(64) << 30;
+  fs::resize_file(file("k"), huge);
+  engine::log_capture logs;
+  ASSERT_TRUE(s.write("k", "two"));
+  EXPECT_EQ(s.read("k", any).plain, "two");
+  EXPECT_EQ(fs::file_size(file("k").string() + ".bad"), huge) << "kept, not read";
+  EXPECT_EQ(logs.count("does not open; set aside"), 1);
 }
 
 }  // namespace
