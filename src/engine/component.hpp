@@ -60,6 +60,8 @@ private:
   game_object* object_ = nullptr;  // the owner outlives its components
   slot_id id_;
   std::uint32_t type_ = 0;
+  std::uint64_t serial_ = 0;  // creation order
+  bool listed_ = false;       // queued to start
   std::uint8_t no_callbacks_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -115,10 +115,7 @@ void world::register_component(component& c, game_object& owner) {
   c.id_ = {serial_, index, slot.gen};
   c.type_ = detail::dynamic_type_id(typeid(c));
   if (owner.template_) return;
-  to_start_.push_back(c.id_);
-  to_update_.push_back(c.id_);
-  to_late_update_.push_back(c.id_);
-  to_fixed_update_.push_back(c.id_);
+  c.serial_ = ++component_serial_;
   if (c.type_ >= by_type_.size()) by_type_.resize(c.type_ + 1);
   typed_list& list = by_type_[c.type_];
   if (list.ids.size() >= list.compact_at) {
@@ -140,6 +137,22 @@ void world::awaken(component& c) {
   // awake may have disabled or destroyed it
   component* still = component_at(id);
   if (still && still->enabled_ && still->object_->active_in_hierarchy()) still->on_enable();
+  still = component_at(id);
+  if (still && !still->started_ && !still->listed_ && !still->destroyed_) {
+    still->listed_ = true;
+    list_in_order(to_start_, *still);
+  }
+}
+
+void world::list_in_order(std::vector<listed>& list, const component& c) {
+  listed e{c.serial_, c.id_};
+  if (list.empty() || list.back().serial < e.serial) {
+    list.push_back(e);
+    return;
+  }
+  auto at = std::upper_bound(list.begin(), list.end(), e.serial,
+                             [](std::uint64_t s, const listed& x) { return s < x.serial; });
+  list.insert(at, e);
 }
 
 void world::activate_subtree(game_object& obj) {
@@ -296,6 +309,7 @@ void world::free_tree(game_object& obj) {
   std::vector<slot_id> comps;
   for (auto& c : obj.components_) comps.push_back(c->id_);
   kill_routines_of(obj.id_, comps);
+  if (!comps.empty()) lists_dirty_ = true;
   for (const slot_id& cid : comps) {
     auto& slot = components_[cid.index];
     slot.c = nullptr;
@@ -534,10 +548,10 @@ void world::run_routines() {
 // Each callback list holds, in creation order, the live components that may
 // have that callback; one whose class lacks it leaves after its first call.
 template <class Fn>
-void world::for_each_listed(const std::vector<slot_id>& list, Fn&& fn) {
+void world::for_each_listed(const std::vector<listed>& list, Fn&& fn) {
   std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    component* c = component_at(list[i]);
+    component* c = component_at(list[i].id);
     if (!c || c->destroyed_ || !c->awoken_) continue;
     if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;
     fn(*c);
@@ -550,35 +564,46 @@ void world::run_physics() {
   int guard = 0;
   while (physics_accumulator_ >= fixed_delta_time - 1e-9 && guard++ < 50) {
     physics_accumulator_ -= fixed_delta_time;
-    for_each_listed(to_fixed_update_, [](component& c) {
-      if (c.started_ && !(c.no_callbacks_ & component::no_fixed_update)) c.fixed_update();
+    for_each_listed(to_fixed_update_, [&](component& c) {
+      if (!c.started_ || (c.no_callbacks_ & component::no_fixed_update)) return;
+      c.fixed_update();
+      if (c.no_callbacks_ & component::no_fixed_update) lists_dirty_ = true;
     });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(fixed_delta_time);
   }
 }
 
 void world::run_components_start_update() {
-  // both counts first: what start() creates waits for the next frame
+  // What start() creates waits for the next frame. A component joins the
+  // update lists when it starts, in creation order, so the lists never hold
+  // the many components that sit unstarted on hidden objects.
   std::size_t n_start = to_start_.size();
-  std::size_t n_update = to_update_.size();
   for (std::size_t i = 0; i < n_start; ++i) {
-    component* c = component_at(to_start_[i]);
+    component* c = component_at(to_start_[i].id);
     if (!c || c->destroyed_ || !c->awoken_ || c->started_) continue;
     if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;
     c->started_ = true;
+    lists_dirty_ = true;
+    list_in_order(to_update_, *c);
+    list_in_order(to_late_update_, *c);
+    list_in_order(to_fixed_update_, *c);
     c->start();
   }
+  std::size_t n_update = to_update_.size();
   for (std::size_t i = 0; i < n_update; ++i) {
-    component* c = component_at(to_update_[i]);
+    component* c = component_at(to_update_[i].id);
     if (!c || c->destroyed_ || !c->started_ || (c->no_callbacks_ & component::no_update)) continue;
     if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;
     c->update();
+    if (c->no_callbacks_ & component::no_update) lists_dirty_ = true;
   }
 }
 
 void world::run_late_update() {
-  for_each_listed(to_late_update_, [](component& c) {
-    if (c.started_ && !(c.no_callbacks_ & component::no_late_update)) c.late_update();
+  for_each_listed(to_late_update_, [&](component& c) {
+    if (!c.started_ || (c.no_callbacks_ & component::no_late_update)) return;
+    c.late_update();
+    if (c.no_callbacks_ & component::no_late_update) lists_dirty_ = true;
   });
 }
 
@@ -600,6 +625,7 @@ void world::end_of_frame() {
     slot.c = nullptr;
     ++slot.gen;
     free_components_.push_back(cid.index);
+    lists_dirty_ = true;
     if (it != list.end()) list.erase(it);
   }
 
@@ -625,9 +651,11 @@ void world::end_of_frame() {
     build_scene(name);
   }
 
-  auto gone_or = [&](std::vector<slot_id>& list, auto&& drop) {
-    std::erase_if(list, [&](const slot_id& id) {
-      const component* c = component_at(id);
+  if (!lists_dirty_) return;
+  lists_dirty_ = false;
+  auto gone_or = [&](std::vector<listed>& list, auto&& drop) {
+    std::erase_if(list, [&](const listed& e) {
+      const component* c = component_at(e.id);
       return c == nullptr || drop(*c);
     });
   };

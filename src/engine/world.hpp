@@ -155,6 +155,10 @@ public:
   void awaken(component& c);
 
 private:
+  struct listed {
+    std::uint64_t serial;
+    slot_id id;
+  };
   struct object_slot {
     std::unique_ptr<game_object> obj;
     std::uint32_t gen = 1;
@@ -196,7 +200,7 @@ private:
   }
   std::vector<game_object*> roots_in_creation_order() const;
   template <class Fn>
-  void for_each_listed(const std::vector<slot_id>& list, Fn&& fn);
+  void for_each_listed(const std::vector<listed>& list, Fn&& fn);
   // Live components of the classes that are a T (asked by query id, tested
   // with is_a), in the order a walk of the scene roots would meet them.
   std::vector<component*> components_of(std::uint32_t query, bool (*is_a)(const component&),
@@ -207,11 +211,14 @@ private:
   std::vector<std::uint32_t> free_objects_;
   std::vector<component_slot> components_;
   std::vector<std::uint32_t> free_components_;
-  // Live components in creation order, per callback; compacted each frame.
-  std::vector<slot_id> to_start_;
-  std::vector<slot_id> to_update_;
-  std::vector<slot_id> to_late_update_;
-  std::vector<slot_id> to_fixed_update_;
+  // Components by callback, in creation order (creation serial): awoken ones
+  // waiting to start, and started ones per callback; swept at frame end.
+  void list_in_order(std::vector<listed>& list, const component& c);
+  std::vector<listed> to_start_;
+  std::vector<listed> to_update_;
+  std::vector<listed> to_late_update_;
+  std::vector<listed> to_fixed_update_;
+  std::uint64_t component_serial_ = 0;
   // Live components by class number, in creation order; dead ids are swept
   // out whenever a list doubles.
   struct typed_list {
@@ -219,6 +226,7 @@ private:
     std::size_t compact_at = 32;
   };
   std::vector<typed_list> by_type_;
+  bool lists_dirty_ = false;  // a list holds something to sweep out
   std::size_t live_objects_ = 0;
   std::uint64_t object_serial_ = 0;
 
