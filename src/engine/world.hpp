@@ -136,11 +136,22 @@ public:
     systems_.push_back(std::move(s));
     return r;
   }
+  // The answer is kept per type until another system is added.
   template <class T>
   T* get_system() const {
-    for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    std::uint32_t q = detail::query_id<T>();
+    if (q >= found_systems_.size()) found_systems_.resize(q + 1);
+    found_system& f = found_systems_[q];
+    if (f.known_at != systems_.size() + 1) {
+      f.s = nullptr;
+      for (const auto& s : systems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) {
+          f.s = t;
+          break;
+        }
+      f.known_at = systems_.size() + 1;
+    }
+    return static_cast<T*>(f.s);
   }
   // Quit request (the game asks to close).
   void quit() { quit_ = true; }
@@ -255,6 +266,11 @@ private:
   engine::screen screen_;
   engine::assets assets_;
   std::vector<std::unique_ptr<system>> systems_;
+  struct found_system {
+    system* s = nullptr;
+    std::size_t known_at = 0;  // systems_.size() + 1 when looked up
+  };
+  mutable std::vector<found_system> found_systems_;
 };
 
 // Finds the first component of type T in the current world.
