@@ -15,8 +15,8 @@
 // plus the tests that name boss rows); rerun make_tables.py. The building
 // table names first-chapter monster rows too (its column 5). The four
 // monster-order tables (08-11_guaipaixu) are regenerated with the rest; they
-// are loaded at start-up but nothing in play reads them (only the designer
-// tool cehua_paixu does), so the level's pool comes from guai_chi alone.
+// are loaded at start-up but nothing in play reads them: the level's monsters
+// come from changjing_kaishi::guai_chi alone.
 #pragma once
 
 namespace unit_rows {
