@@ -16,6 +16,24 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLES = os.path.join(HERE, "..", "tables")
 
+# Unit-table layout; the game reads the same numbers from src/core/unit_rows.hpp
+# (scripts/check_unit_rows holds the two equal; the header says how to add a kind).
+HERO_FIRST = 9
+HERO_COUNT = 8
+HERO_LAST = HERO_FIRST + HERO_COUNT - 1
+MONSTER_FIRST = 50
+KINDS_PER_TIER = 8
+TIERS_PER_CHAPTER = 3
+ROWS_PER_CHAPTER = KINDS_PER_TIER * TIERS_PER_CHAPTER
+CHAPTERS = 4
+MONSTER_LAST = MONSTER_FIRST + CHAPTERS * ROWS_PER_CHAPTER - 1
+BOSS_FIRST = 146
+BOSS_LAST = BOSS_FIRST + CHAPTERS - 1
+
+
+def monster_row_id(chapter, tier, kind):
+    return MONSTER_FIRST + ROWS_PER_CHAPTER * chapter + KINDS_PER_TIER * tier + kind
+
 
 def num(v):
     """Shortest plain text of a number: 3 -> "3", 2.5 -> "2.5"."""
@@ -229,14 +247,14 @@ def boss_row(b):
 def unit_table():
     rows = {0: headings(UNIT_WIDTH, UNIT_HEADINGS)}
     for i, h in enumerate(HEROES):
-        rows[9 + i] = hero_row(h, 1 + i)
-    for chapter in range(4):
-        for tier in range(3):
-            for k in range(8):
-                rows[50 + 24 * chapter + 8 * tier + k] = monster_row(chapter, tier, k)
+        rows[HERO_FIRST + i] = hero_row(h, 1 + i)
+    for chapter in range(CHAPTERS):
+        for tier in range(TIERS_PER_CHAPTER):
+            for k in range(KINDS_PER_TIER):
+                rows[monster_row_id(chapter, tier, k)] = monster_row(chapter, tier, k)
     for i, b in enumerate(BOSSES):
-        rows[146 + i] = boss_row(b)
-    write("00_guai_shuxing.tsv", UNIT_WIDTH, rows, 149)
+        rows[BOSS_FIRST + i] = boss_row(b)
+    write("00_guai_shuxing.tsv", UNIT_WIDTH, rows, BOSS_LAST)
 
 
 # ---------------------------------------------------------------- building/item table
@@ -278,7 +296,7 @@ def building_rows(rows):
                 0: "%s_%d" % (name, level), 1: "building",
                 2: RACES[k % 4], 3: TROOPS[(k // 4) % 3],
                 4: round(12 - 1.5 * (level - 1) - 0.25 * (k % 4), 2),
-                5: 50 + k if level == 1 else 0,
+                5: MONSTER_FIRST + k if level == 1 else 0,
                 6: 6 + level + 0.5 * (k % 3),
                 8: level + k % 2,
                 17: BUILDING_SETS.get(t, 0) if level == 1 else 0,
@@ -406,15 +424,14 @@ def level_table():
 
 def monster_order(chapter):
     """Twelve wave lines: nine 16/0 flags, then eight cells of sixteen unit rows."""
-    first = 50 + 24 * chapter
     lines = ["flags\t" + "\t".join("slot%d" % s for s in range(1, 9))]
     for n in range(12):
         flags = ["16" if (n + s) % 3 or s >= 7 else "0" for s in range(9)]
         cells = ["#".join(flags)]
         for s in range(8):
-            common = first + (n + s) % 8
-            uncommon = first + 8 + (n + 2 * s) % 8
-            rare = first + 16 + (n * 3 + s) % 8
+            common = monster_row_id(chapter, 0, (n + s) % KINDS_PER_TIER)
+            uncommon = monster_row_id(chapter, 1, (n + 2 * s) % KINDS_PER_TIER)
+            rare = monster_row_id(chapter, 2, (n * 3 + s) % KINDS_PER_TIER)
             group = [common] * 10 + [uncommon] * 4 + [rare] * 2
             cells.append("#".join(str(v) for v in group))
         lines.append("\t".join(cells))
@@ -427,5 +444,5 @@ if __name__ == "__main__":
     building_table()
     set_table()
     level_table()
-    for c in range(4):
+    for c in range(CHAPTERS):
         monster_order(c)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/unit_rows.hpp"
 #include "engine/dungeon.hpp"
 #include "engine/world.hpp"
 
@@ -31,13 +32,13 @@ inline constexpr int world_clip_count = 80;
 inline constexpr int ui_clip_count = 27;
 void fill_clip_bank(jianzao_shuxing& bank);
 
-// Unit-table rows that have templates: heroes go to npcyuzhiti, monsters and
-// bosses (in row order) to guaiyuzhiti.
-inline constexpr int hero_rows_first = 9;
-inline constexpr int hero_rows_last = 16;
-inline constexpr int monster_rows_first = 50;
-inline constexpr int boss_rows_first = 146;
-inline constexpr int boss_rows_last = 149;
+// Unit-table rows that have templates (the layout is core/unit_rows.hpp):
+// heroes go to npcyuzhiti, monsters and bosses (in row order) to guaiyuzhiti.
+inline constexpr int hero_rows_first = unit_rows::hero_first;
+inline constexpr int hero_rows_last = unit_rows::hero_last;
+inline constexpr int monster_rows_first = unit_rows::monster_first;
+inline constexpr int boss_rows_first = unit_rows::boss_first;
+inline constexpr int boss_rows_last = unit_rows::boss_last;
 // The unit templates, the general templates unit set-up creates (39, 42, 63,
 // 64, 81) and the pet skin material.
 void make_unit_templates(engine::world& w, jingtougenzong& m);

@@ -2,6 +2,13 @@
 // of a room, the ring, marker and timer-bar templates, the build menu of the
 // battle interface with its 24 building groups, and the pieces a run's
 // backpack starts with.
+//
+// The build menu is built here once per level scene (build_battle_interface
+// in zhandou_ui.cpp calls build_build_menu) and run by the battle interface
+// (interface/ui_kongzhi_jianzhu.cpp): the HUD's build button opens it with
+// ui_kongzhi::jianzhu_mianban, which fills the cells from the template
+// gezi[7] into gezi[8]; a cell's click is jianzhu_gezi::jianzhu_xze, the
+// panel's build button input_shuxing::jianzao_jianzhu.
 #include <iterator>
 #include <memory>
 #include <string>

@@ -128,7 +128,7 @@ void make_heroes(engine::world& w, J& m) {
     bool ranged;
     std::vector<weapon_spec> weapons;
   };
-  const std::array<hero, 8> heroes = {{
+  const std::array<hero, unit_rows::hero_count> heroes = {{
       {"swordsman", false, {sword}},
       {"archer", true, {bow}},
       {"guardian", false, {sword, shield}},
@@ -161,7 +161,7 @@ void make_monsters(engine::world& w, J& m) {
     body_spec body;
     std::vector<weapon_spec> weapons;  // none: set-up gives the fall-back hit box
   };
-  const std::array<kind, 8> kinds = {{
+  const std::array<kind, unit_rows::kinds_per_tier> kinds = {{
       {"grunt", {}, {sword}},
       {"brute", {0.7f, 2.4f}, {sword, shield}},
       {"archer", {}, {bow}},
@@ -171,11 +171,11 @@ void make_monsters(engine::world& w, J& m) {
       {"charger", {0.6f, 1.8f}, {sword}},
       {"warlock", {}, {staff, shield}},
   }};
-  for (int row = monster_rows_first; row < boss_rows_first; ++row) {
-    const kind& k = kinds[static_cast<std::size_t>((row - monster_rows_first) % 8)];
+  for (int row = monster_rows_first; row <= unit_rows::monster_last; ++row) {
+    const kind& k = kinds[static_cast<std::size_t>((row - monster_rows_first) % unit_rows::kinds_per_tier)];
     auto& o = make_unit(w, "guai_" + std::to_string(row) + "_" + k.name, row, k.body,
                         engine::vec4(0.8f, 0.25f, 0.2f, 1.0f), k.weapons);
-    give_clips(*o.get_component<guaishuxing>(), k.name, (row - monster_rows_first) / 24);
+    give_clips(*o.get_component<guaishuxing>(), k.name, (row - monster_rows_first) / unit_rows::rows_per_chapter);
     m.guaiyuzhiti.emplace_back(&o);
   }
   for (int row = boss_rows_first; row <= boss_rows_last; ++row) {
@@ -183,9 +183,9 @@ void make_monsters(engine::world& w, J& m) {
     const weapon_spec& main = row == boss_rows_first ? sword : staff;
     auto& o = make_unit(w, "boss_" + std::to_string(row), row, {1.2f, 4.0f}, engine::vec4(0.5f, 0.1f, 0.5f, 1.0f),
                         {main, shield, off_hand});
-    static const std::array<const char*, 4> boss_kinds = {"boss_forest_treant_lord", "boss_crypt_bone_king",
+    static const std::array<const char*, unit_rows::chapters> boss_kinds = {"boss_forest_treant_lord", "boss_crypt_bone_king",
                                                           "boss_ember_drake", "boss_void_herald"};
-    give_clips(*o.get_component<guaishuxing>(), boss_kinds[static_cast<std::size_t>(row - boss_rows_first) % 4]);
+    give_clips(*o.get_component<guaishuxing>(), boss_kinds[static_cast<std::size_t>(row - boss_rows_first) % unit_rows::chapters]);
     m.guaiyuzhiti.emplace_back(&o);
   }
 }

@@ -69,6 +69,10 @@ void jingtougenzong::update() {
   }
 }
 
+// Start-up, in the numbered steps below: 1 active, 2 effect volume, 3 default
+// settings, 4-5 sound and shake sources, 6 read settings, 7-8 camera box and
+// camera, 9 tables and item sets, 10 run records, 11 main menu and texts,
+// 12 coin display, 13 the navigation box, 14 music volume.
 void jingtougenzong::chushihua() {
   engine::world& w = world();
   // 1

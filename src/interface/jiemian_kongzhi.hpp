@@ -99,6 +99,11 @@ public:
   // Up to `shuliang` distinct admissible rows; the window widens downward,
   // then gives fewer rows, when it holds too few.
   std::vector<int> rouge_chouqu(int shuliang) const;
+  // The three-card reward choice: pauses the game, draws three rows with
+  // rouge_chouqu and shows them on cards 15-17 (rouge_shuxing::zhixing); the
+  // player's pick is the card's own onbutton. Called by a cleared room of
+  // variant 1 or 2 (shengcheng_guai::wancheng) and by the paid re-roll
+  // (shuaxin_jiangli_rouge).
   void rouge_shengcheng();
   void renwu_jiemian();
   void shuaxin_jiangli_rouge();

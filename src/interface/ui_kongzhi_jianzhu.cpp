@@ -1,5 +1,12 @@
 // The build menu of the battle interface: its 24 cells, the building records
 // of the groups and the kind-1 item pieces.
+//
+// The menu's objects and bindings come from content (build_build_menu in
+// src/content/jianzhu.cpp). jianzhu_mianban opens it (the HUD's build button,
+// and input_shuxing::diban_xze on an empty plot); after a short delay
+// jianzhu_gezi_tianchong rebuilds the 24 cells (jianzhu_gezi) from the
+// building groups. A cell's click arms that type for input_shuxing, whose
+// jianzao_jianzhu (the panel's build button) places it.
 #include <set>
 
 #include "core/Extensions.hpp"

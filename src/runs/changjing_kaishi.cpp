@@ -5,6 +5,7 @@
 
 #include "core/Extensions.hpp"
 #include "core/jingtougenzong.hpp"
+#include "core/unit_rows.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 #include "interface/jiemian_kongzhi.hpp"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int pool_draws = 1000;
-constexpr int ids_per_tier = 8;
 
 }  // namespace
 
@@ -28,15 +28,16 @@ changjing_kaishi::guanka_fenjie changjing_kaishi::guanka_jisuan(int guanka_int) 
 }
 
 std::vector<int> changjing_kaishi::guai_chi(int daguanka, int xiaoguanka) {
-  const int moduli[3] = {25 * daguanka + 2 * xiaoguanka + 1, 25 * daguanka - 2 * xiaoguanka + 10,
-                         100 - 25 * daguanka - 8 * xiaoguanka};
-  const int first_id[3] = {50 + 24 * daguanka, 58 + 24 * daguanka, 66 + 24 * daguanka};
+  // one modulus per tier: a tier's eight kinds join the pool on every draw the modulus divides
+  const int moduli[unit_rows::tiers_per_chapter] = {25 * daguanka + 2 * xiaoguanka + 1,
+                                                    25 * daguanka - 2 * xiaoguanka + 10,
+                                                    100 - 25 * daguanka - 8 * xiaoguanka};
   std::vector<int> pool;
   for (int i = 0; i < pool_draws; ++i)
-    for (int t = 0; t < 3; ++t) {
+    for (int t = 0; t < unit_rows::tiers_per_chapter; ++t) {
       if (moduli[t] <= 0) continue;  // only reachable past the level range, which the clamp keeps out
       if (i % moduli[t] != 0) continue;
-      for (int k = 0; k < ids_per_tier; ++k) pool.push_back(first_id[t] + k);
+      for (int k = 0; k < unit_rows::kinds_per_tier; ++k) pool.push_back(unit_rows::monster_row(daguanka, t, k));
     }
   return pool;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "core/unit_rows.hpp"
 #include "engine/component.hpp"
 #include "engine/dungeon.hpp"
 #include "engine/handle.hpp"
@@ -23,7 +24,8 @@ public:
   static guanka_fenjie guanka_jisuan(int guanka_int);
   // The weighted pool of a chapter and stage: unit rows with repeats.
   static std::vector<int> guai_chi(int daguanka, int xiaoguanka);
-  static int boss_hang(int daguanka) { return 146 + daguanka; }
+  // The chapter's boss row.
+  static int boss_hang(int daguanka) { return unit_rows::boss_row(daguanka); }
 
   engine::ref<::shengcheng_guai> dangqian_shengcheng;  // the current room
   std::vector<int> tubian_linshi;

@@ -46,6 +46,11 @@ std::string point_text(const engine::vec3& p) {
 
 }  // namespace
 
+// The unit's set-up, in the numbered steps below: 1 empty trigger slots, 2 materials,
+// 3 parts, 4 the table row, 5 size, 6 side and weapons, 7 solid colliders and
+// agent size, 8 damage, 9 patrol points, 10 innate buffs, 11 unique id, 12 reach
+// indicators, 13 agent turning, 14 clip speeds, 15 current weapons, 16-17 paths,
+// 18 the level's mutations, 19 half-width, 20 starting health.
 void guaishuxing::awake() {
   jingtougenzong* m = jingtougenzong::jing.get();
   // handles copied from a live original name the original's parts, never ours
@@ -148,6 +153,8 @@ void guaishuxing::find_parts() {
 
 // ---------------------------------------------------------------- side assignment
 
+// Steps: 1 drop the target, 2 sort the weapons by hand, 3 a fall-back hit box
+// when there is no main weapon, 4 avoidance and layers by side, 5 the minimap marker.
 void guaishuxing::guai_npc_fenpei() {
   // 1
   mubiao_tra.reset();

@@ -108,8 +108,10 @@ public:
   float zhanli_yanchi0 = 0.0f;
   float zhanli_yanchi = 1.0f;
   bool fangun_bool = false;
+  // seconds between roll starts; nothing changes it after creation
+  static constexpr float fangun_cd_initial = 4.0f;
   float fangun_cd0 = 0.0f;
-  float fangun_cd = 4.0f;
+  float fangun_cd = fangun_cd_initial;
   float gongji_kaishi_yanchi_time0 = 0.0f;
   float gongji_kaishi_yanchi_time = 0.05f;
   int comb_int = 0;

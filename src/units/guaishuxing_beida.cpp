@@ -92,6 +92,11 @@ void show_number(guaishuxing& u, float value, bool heal, bool crit, int code, gl
 
 }  // namespace
 
+// Every change of health, in the numbered steps below: 1 nothing for no amount,
+// or for damage while the recurring shield is up, 2 heal, or 3 dodge, 4 the damage b (crit, vulnerability,
+// lifesteal, skill triggers), 5 the shared hit of mutation 18, 6 the hero's
+// task, low-health slot and camera shake, 7 damage totals, 8 red flash, 9 hurt
+// clip, 10 shared-damage marker; 11 death at zero and the hero's health bar.
 void guaishuxing::beida(float shanghai, engine::game_object* gongjidanwei, glm::vec3 gongjidian, int zhiliao_,
                         bool fansha) {
   // 1 (an amount that is not a number counts as none: it would poison the health for good)

@@ -143,6 +143,9 @@ float guaishuxing::gongji_jiange_chushu() const {
   return e > 0.0f ? e : 0.2f;
 }
 
+// Plays an attack clip, in the numbered steps below: 1 play, 2 the busy window
+// from clip length and attack interval, 3 clip speed, 4 stamp, 5 upper-body
+// mask, 6-7 open the weapons and their trails, 8 close them when the clip ends.
 engine::state_ref guaishuxing::gongji_donghua(const engine::clip_transition* clip, int kind) {
   engine::clip_player* player = anim.get();
   if (!clip || !clip->source || !player) return {};
@@ -199,6 +202,8 @@ bool guaishuxing::donghua_bool(const clip_list& list, int layer) const {
 
 // ---------------------------------------------------------------- weapons and trails
 
+// Steps: 1 a kind-2 attack turns to face the target, 2 opening picks the
+// weapon list by clip name and shows trails, 3 closing shuts the hit boxes.
 void guaishuxing::gongji_pengzhuang_kaiqi(const std::string& name, bool on, int kind) {
   // 1
   if (kind == 2)
@@ -268,6 +273,9 @@ void guaishuxing::gongji_zhong_bool() {
 
 // ---------------------------------------------------------------- clip ends and the upper-body mask
 
+// End of a clip, in the numbered steps below: 1 a roll ends at the wall-safe
+// point and switches the roll hitbox off, 2 an attack drops its beam, 3 monsters
+// stop rolling, 4 weapons close, 5 the upper-body layer resets, 6 movement clip.
 void guaishuxing::donghuajieshu(engine::clip_state& /*state*/, int kind) {
   // 1
   if (kind == 1) {

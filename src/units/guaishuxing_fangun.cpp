@@ -65,6 +65,9 @@ void guaishuxing::juese_fangun() {
   fangun_donghua(clip, anim.get());
 }
 
+// The roll itself, in the numbered steps below: 1 direction from the stick
+// (else forward), 2-3 play the roll clip, 4-5 mutation 20's health cost and the
+// no-roll room task, 6 sound, 7 roll hitbox on, 8 the clip end (donghuajieshu).
 engine::state_ref guaishuxing::fangun_donghua(const engine::clip_transition* clip, engine::clip_player* player) {
   if (!clip || !clip->source || !player) return {};
   // 1
@@ -104,6 +107,8 @@ engine::state_ref guaishuxing::fangun_donghua(const engine::clip_transition* cli
 
 // ---------------------------------------------------------------- roll hitbox
 
+// Steps: 1 make the roll hitbox once, 2 turn it along the velocity, 3-4 hand it
+// the owner and switch it on (0) or off (other) for the roll clip's length.
 void guaishuxing::fangun_chongfeng(int chongfeng_bool) {
   // 1
   if (!fangun_game || !zidanfantan) {
@@ -132,6 +137,9 @@ void guaishuxing::fangun_chongfeng(int chongfeng_bool) {
 
 // ---------------------------------------------------------------- roll end: the wall-safe point
 
+// Where a roll may end: 1 here when nothing is in the way, 2-3 else step
+// forward (8 steps) then back (4) for a free point inside the room, stopping at
+// a wall, 4 here when nothing was found.
 engine::vec3 guaishuxing::digui_weizhi() {
   const engine::vec3 p = object().position();
   const engine::capsule_collider* cap = capp.get();

@@ -25,6 +25,7 @@ constexpr int target_ring = 82;
 constexpr int mutation_no_give_up = 15;
 constexpr int mutation_plague = 21;
 constexpr int task_chasers = 8;
+constexpr int role_cast = 9;  // clip role of a cast (the hero's is its first misc clip)
 
 bool mutation_active(int id) {
   const jingtougenzong* m = jingtougenzong::jing.get();
@@ -59,6 +60,11 @@ float charge_speed(const guaishuxing& u) {
 
 // ---------------------------------------------------------------- the every-frame routine
 
+// One frame of a unit, in the numbered steps below: 1 side timers, 2 rings and
+// shield follow, 3 the dead stop, 4 height limits, 5 clip layer speeds while
+// busy, 6 knocked down, 7 recurring shield, 8 standing still (a charging
+// shot), 9 free to move again, 10 path speed, 11 movement clip, 12 chase the target
+// (mubiao_zhuizong) or 13 search and patrol without one (wu_mubiao).
 void guaishuxing::update() {
   const float now = world().time();
   engine::nav_agent* agent = ai.get();
@@ -187,6 +193,10 @@ bool guaishuxing::shixian(const engine::collider& target) const {
   return !m || m->shexian_zhuangqiang(ziji_zhongxin(), target.bounds().center);
 }
 
+// Step 12 of update, with a target; its sub-steps are numbered 12.1-12.5:
+// 12.1 distance to the target, 12.2 give up on a lost, dead or captured one,
+// 12.3 walk towards it, 12.4 the hero: target ring and automatic attack,
+// 12.5 monsters and pets choose an attack (gongji_xuanze).
 void guaishuxing::mubiao_zhuizong(float now, bool busy) {
   engine::collider* t = mubiao_tra.get();
   if (!t) return;
@@ -251,7 +261,7 @@ void guaishuxing::gongji_xuanze(float D, bool busy, float now) {
   if (!donghua_cast.empty() && !yunshishu_leixing_buff.empty() && now - yunshishu_time0 > yunshishu_time &&
       D < e + rmax) {
     if (los() && !busy) {
-      gongji_donghua(donghua_cli(9), 2);
+      gongji_donghua(donghua_cli(role_cast), 2);
       stamp();
     }
     return;

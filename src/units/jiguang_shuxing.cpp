@@ -71,6 +71,9 @@ void jiguang_shuxing::full_length() {
   Length.z = NoiseTextureLength * d;
 }
 
+// One frame of a laser, in the numbered steps below: 1-2 follow and aim,
+// 3 texture lengths, 4-5 the start point, 6 cast through a group or to the
+// first hit, hitting on its interval, 8 line and hit effect shown again.
 void jiguang_shuxing::update() {
   engine::world& w = world();
   // 1, 2: follow and aim

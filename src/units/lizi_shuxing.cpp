@@ -128,6 +128,9 @@ void lizi_shuxing::mianji_shanghai() {
   }
 }
 
+// A particle strikes: area mode ignores it; 2 an interval-free spray marks every
+// point, 3 units struck this interval are skipped, 4-5 effect and damage,
+// 6 the unit is remembered for the interval (the roll trail counts it).
 void lizi_shuxing::on_particle_collision(engine::game_object& other) {
   if (kaiqifanwei) return;
   guaishuxing* unit = other.get_component<guaishuxing>();

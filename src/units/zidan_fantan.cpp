@@ -122,6 +122,9 @@ void zidan_fantan::owner_layer(int layer) {
   if (guaishuxing* g = gshuxing.get()) g->object().layer = layer;
 }
 
+// Switches the hitbox on, in the numbered steps below: 1 trigger on, 2 trail,
+// 3 particles loop, 4-5 fresh contact lists and the owner passes through shots,
+// 6 shield orbs, 7 the damaging trail.
 void zidan_fantan::kaishi(float time) {
   engine::world& w = world();
   auto& tw = engine::tween_system::of(w);
@@ -150,6 +153,9 @@ void zidan_fantan::kaishi(float time) {
   if (gshuxing && gshuxing->ziyou_chushihua() > 0.0f) ziyou_guiji();
 }
 
+// Switches the hitbox off, in the numbered steps below: 1 time-stop field,
+// 2-3 afterimage and decoy clones, 4 trail fades, 5 particles stop looping,
+// 6-7 the owner's layer back and trigger off.
 void zidan_fantan::jieshu() {
   engine::world& w = world();
   auto& tw = engine::tween_system::of(w);
@@ -220,6 +226,8 @@ engine::routine zidan_fantan::huzhao_xunhuan(engine::ref<zidan_fantan> self, flo
   }
 }
 
+// One shield orb: 1 its record and template, 2a the orb as a kind-orb clone
+// switched on, 2b sent a few units off in a random flat direction.
 void zidan_fantan::huzhao_qiu() {
   J* m = J::jing.get();
   if (!m) return;

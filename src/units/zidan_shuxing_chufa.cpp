@@ -42,6 +42,11 @@ float effect_duration(engine::game_object& o) {
 void zidan_shuxing::on_trigger_enter(engine::collider& other) { chufa(other); }
 void zidan_shuxing::on_trigger_stay(engine::collider& other) { chufa(other); }
 
+// A shot touches something, in the numbered steps below: 1-2 skip roll hitboxes,
+// recent targets and a scattered shot's grace time, 3 a bouncing shot goes
+// solid, 4-5 once only, 6 a unit, or else an area hit, 7 damage, carried buffs
+// and skill triggers on a unit, a rebound on a wall (qiangbi_fantan_zhixing),
+// 8 remember the target, 9 lasting shots go on, 10-11 jump along the group or end.
 void zidan_shuxing::chufa(engine::collider& other) {
   engine::world& w = world();
   jingtougenzong* m = jingtougenzong::jing.get();

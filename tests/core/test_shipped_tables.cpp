@@ -7,6 +7,7 @@
 #include "content/content.hpp"
 #include "core/jingtougenzong.hpp"
 #include "core/shuzhi.hpp"
+#include "core/unit_rows.hpp"
 #include "engine/log.hpp"
 #include "fixture.hpp"
 
@@ -87,10 +88,12 @@ TEST_F(ShippedTablesTest, UnitRowsOfHeroesMonstersAndBossesHoldEveryColumn) {
     EXPECT_TRUE(flying == 0 || flying == 1);
     EXPECT_GT(t.cell_float(row, 2), 0.0f) << "health";
   };
-  for (std::size_t r = 9; r <= 16; ++r) check(r, 1);
-  for (std::size_t r = 50; r <= 149; ++r) check(r, 0);  // the pools' 96 kinds and the four chapter bosses
+  for (std::size_t r = unit_rows::hero_first; r <= unit_rows::hero_last; ++r) check(r, 1);
+  // the pools' 96 kinds and the four chapter bosses
+  for (std::size_t r = unit_rows::monster_first; r <= unit_rows::monster_last; ++r) check(r, 0);
+  for (std::size_t r = unit_rows::boss_first; r <= unit_rows::boss_last; ++r) check(r, 0);
   int flying = 0, casting = 0;
-  for (std::size_t r = 50; r <= 145; ++r) {
+  for (std::size_t r = unit_rows::monster_first; r <= unit_rows::monster_last; ++r) {
     flying += t.cell_int(r, 11) == 1;
     casting += t.cell(r, 23) != "0";
   }
@@ -185,7 +188,9 @@ TEST_F(ShippedTablesTest, MonsterOrderTablesHoldTwelveWavesOfUnitRows) {
         for (std::size_t i = 0; i < 16; ++i) {
           int id = 0;
           ASSERT_TRUE(try_parse_int(t.item(r, c, i), id)) << "row " << r << " cell " << c << " item " << i;
-          EXPECT_TRUE(id >= 50 && id <= 145 && units.row_size(static_cast<std::size_t>(id)) > 72) << id;
+          EXPECT_TRUE(id >= unit_rows::monster_first && id <= unit_rows::monster_last &&
+                      units.row_size(static_cast<std::size_t>(id)) > 72)
+              << id;
         }
       }
     }

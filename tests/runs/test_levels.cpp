@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/unit_rows.hpp"
 #include "engine/animation.hpp"
 #include "engine/log.hpp"
 #include "engine/navigation.hpp"
@@ -46,9 +47,12 @@ TEST(LevelArithmetic, chapter_stage_and_pool_weights) {
     std::vector<int> pool = changjing_kaishi::guai_chi(f.daguanka, f.xiaoguanka);
     std::map<int, int> copies;
     for (int id : pool) ++copies[id];
-    ASSERT_EQ(copies.size(), 24u);
-    for (int tier = 0; tier < 3; ++tier)
-      for (int k = 0; k < 8; ++k) EXPECT_EQ(copies[50 + 24 * c.chapter + 8 * tier + k], c.copies[tier]);
+    ASSERT_EQ(copies.size(), static_cast<std::size_t>(unit_rows::rows_per_chapter));
+    for (int tier = 0; tier < unit_rows::tiers_per_chapter; ++tier)
+      for (int k = 0; k < unit_rows::kinds_per_tier; ++k)
+        EXPECT_EQ(copies[unit_rows::monster_first + unit_rows::rows_per_chapter * c.chapter +
+                         unit_rows::kinds_per_tier * tier + k],
+                  c.copies[tier]);
     EXPECT_EQ(copies.count(changjing_kaishi::boss_hang(c.chapter)), 0u);
   }
   EXPECT_EQ(changjing_kaishi::guai_chi(0, 0).size(), 8880u);
