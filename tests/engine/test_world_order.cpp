@@ -199,25 +199,29 @@ TEST_F(WorldOrderTest, CallbacksKeepCreationOrderAndReachOnlyWhatHasThem) {
   auto& c = w().create_object("c");
   auto& cu = c.add_component<updater>("c");
   c.add_component<spawner>();
+  // physics steps fall between frames at their own rate: left out here
+  auto per_frame = [&] {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+      if (c != "b:fixed") out.push_back(c);
+    return out;
+  };
   frames(2);
   // frame 1 spawns; frame 2 the spawned updater has started and updates last
-  std::vector<std::string> want = {"a:update", "c:update", "spawner:update", "b:late", "b:fixed",
-                                   "a:update", "c:update", "spawner:update", "spawned:update", "b:late"};
-  calls.erase(std::remove(calls.begin(), calls.end(), "b:fixed"), calls.end());
-  want.erase(std::remove(want.begin(), want.end(), "b:fixed"), want.end());
-  EXPECT_EQ(calls, want);
+  EXPECT_EQ(per_frame(), (std::vector<std::string>{"a:update", "c:update", "spawner:update", "b:late", "a:update",
+                                                   "c:update", "spawner:update", "spawned:update", "b:late"}));
 
   // a disabled or hidden component keeps its place when it comes back
   calls.clear();
   cu.set_enabled(false);
   a.set_active(false);
   frames(1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"spawner:update", "spawned:update", "b:late"}));
+  EXPECT_EQ(per_frame(), (std::vector<std::string>{"spawner:update", "spawned:update", "b:late"}));
   calls.clear();
   cu.set_enabled(true);
   a.set_active(true);
   frames(1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a:update", "c:update", "spawner:update", "spawned:update", "b:late"}));
+  EXPECT_EQ(per_frame(), (std::vector<std::string>{"a:update", "c:update", "spawner:update", "spawned:update", "b:late"}));
 
   // fixed updates run once per physics step, also after many frames
   calls.clear();
