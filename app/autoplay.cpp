@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <sstream>
+#include <typeinfo>
 
 #include "core/jingtougenzong.hpp"
 #include "engine/dungeon.hpp"
@@ -52,11 +53,6 @@ guaishuxing* hero() {
   return m ? m->player.get() : nullptr;
 }
 
-shengcheng_guai* room_of(const engine::dungeon_room& r) {
-  engine::game_object* inst = r.instance.get();
-  return inst ? inst->get_component_in_children<shengcheng_guai>(true) : nullptr;
-}
-
 float flat_distance(const engine::vec3& a, const engine::vec3& b) {
   return glm::length(engine::vec2(a.x - b.x, a.z - b.z));
 }
@@ -81,8 +77,50 @@ bool bot::press(const std::string& path) {
   return true;
 }
 
+void bot::look() {
+  seen_.units.clear();
+  seen_.traps.clear();
+  seen_.warnings.clear();
+  seen_.layout = nullptr;
+  for (engine::component* c : w_.find_objects_of_type<engine::component>()) {
+    // most components are none of these: sort each class once, not each component
+    auto [it, fresh] = kinds_.try_emplace(&typeid(*c), kind::other);
+    if (fresh)
+      it->second = dynamic_cast<guaishuxing*>(c)                ? kind::unit
+                   : dynamic_cast<xianjing_shuxing*>(c)         ? kind::trap
+                   : dynamic_cast<engine::circle_indicator*>(c) ? kind::warning
+                   : dynamic_cast<engine::dungeon_layout*>(c)   ? kind::layout
+                                                                : kind::other;
+    switch (it->second) {
+      case kind::unit: seen_.units.push_back(dynamic_cast<guaishuxing*>(c)); break;
+      case kind::trap: seen_.traps.push_back(dynamic_cast<xianjing_shuxing*>(c)); break;
+      case kind::warning: seen_.warnings.push_back(dynamic_cast<engine::circle_indicator*>(c)); break;
+      case kind::layout:
+        if (!seen_.layout) seen_.layout = dynamic_cast<engine::dungeon_layout*>(c);
+        break;
+      case kind::other: break;
+    }
+  }
+}
+
+shengcheng_guai* bot::room_controller(const engine::dungeon_room& r) {
+  engine::game_object* inst = r.instance.get();
+  if (!inst || r.index < 0) return nullptr;
+  const auto i = static_cast<std::size_t>(r.index);
+  if (room_refs_.size() <= i) room_refs_.resize(i + 1);
+  auto& [cached_inst, cached_room] = room_refs_[i];
+  shengcheng_guai* room = cached_inst.get() == inst ? cached_room.get() : nullptr;
+  if (!room) {
+    room = inst->get_component_in_children<shengcheng_guai>(true);
+    cached_inst = engine::ref<engine::game_object>(inst);
+    cached_room = engine::ref<shengcheng_guai>(room);
+  }
+  return room;
+}
+
 void bot::act() {
   if (result_ != outcome::playing) return;
+  look();
   watch_level();
   if (w_.time_precise() > opt_.max_seconds) {
     say("gave up after " + fixed2(opt_.max_seconds) + " s of game time");
@@ -113,13 +151,13 @@ void bot::watch_level() {
       say("level " + std::to_string(level_) + " start");
     }
   }
-  for (guaishuxing* g : w_.find_objects_of_type<guaishuxing>())
+  for (guaishuxing* g : seen_.units)
     if (g->guai_leixing >= 146 && g->guai_leixing <= 149 && bosses_seen_.insert(g->weiyima).second)
       say("boss " + std::to_string(g->guai_leixing) + " appears");
-  auto* layout = w_.find_object_of_type<engine::dungeon_layout>();
+  auto* layout = seen_.layout;
   if (!layout) return;
   for (const engine::dungeon_room& r : layout->rooms) {
-    shengcheng_guai* room = room_of(r);
+    shengcheng_guai* room = room_controller(r);
     if (!room) continue;
     int& seen = room_state_.try_emplace(r.index, 0).first->second;
     int& waves = room_waves_.try_emplace(r.index, room->chuguai_cishu).first->second;
@@ -255,7 +293,7 @@ void bot::steer(const engine::vec3& toward) {
   d /= len;
   // step round spike traps as a player would: they push the heading away
   engine::vec2 away(0.0f);
-  for (xianjing_shuxing* t : w_.find_objects_of_type<xianjing_shuxing>()) {
+  for (xianjing_shuxing* t : seen_.traps) {
     const engine::vec3 q = t->object().position();
     engine::vec2 off(p.x - q.x, p.z - q.z);
     const float r = glm::length(off);
@@ -297,7 +335,7 @@ void bot::fight_or_walk() {
   const engine::vec3 p = h->object().position();
 
   // a warned strike is coming down here: step out of its circle first
-  for (engine::circle_indicator* c : w_.find_objects_of_type<engine::circle_indicator>()) {
+  for (engine::circle_indicator* c : seen_.warnings) {
     if (!c->object().active_in_hierarchy()) continue;
     const engine::vec3 q = c->object().position();
     engine::vec2 off(p.x - q.x, p.z - q.z);
@@ -313,7 +351,7 @@ void bot::fight_or_walk() {
   // casters hurt from afar, so a near one goes before a melee monster
   guaishuxing* nearest = nullptr;
   float best = 1e9f, best_score = 1e9f;
-  for (guaishuxing* g : w_.find_objects_of_type<guaishuxing>()) {
+  for (guaishuxing* g : seen_.units) {
     if (g->guai_npc_shuxing != 0 || g->dangqian_shengmingzhi <= 0.0f) continue;
     float d = flat_distance(g->object().position(), p);
     const bool shooter = !g->donghua_projectile.empty() || !g->donghua_cast.empty();
@@ -347,7 +385,7 @@ void bot::fight_or_walk() {
   if (fighting) return;  // the next wave is on its way
 
   // otherwise on toward the final room, door by door
-  auto* layout = w_.find_object_of_type<engine::dungeon_layout>();
+  auto* layout = seen_.layout;
   if (!layout) return;
   int here = layout->room_at(p);
   const int goal = layout->final_room;

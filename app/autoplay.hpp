@@ -6,10 +6,21 @@
 #include <map>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.hpp"
 #include "engine/world.hpp"
+
+class guaishuxing;
+class xianjing_shuxing;
+class shengcheng_guai;
+namespace engine {
+class circle_indicator;
+class dungeon_layout;
+struct dungeon_room;
+}  // namespace engine
 
 namespace autoplay {
 
@@ -35,6 +46,17 @@ public:
   int cards_taken() const { return cards_taken_; }
 
 private:
+  // What the bot sees this frame: one walk over the scene, lists in scene order.
+  struct view {
+    std::vector<guaishuxing*> units;
+    std::vector<xianjing_shuxing*> traps;
+    std::vector<engine::circle_indicator*> warnings;
+    engine::dungeon_layout* layout = nullptr;
+  };
+  void look();
+  enum class kind { other, unit, trap, warning, layout };
+  std::unordered_map<const std::type_info*, kind> kinds_;  // component class -> what the bot wants it for
+  shengcheng_guai* room_controller(const engine::dungeon_room& r);
   void say(const std::string& line);
   void watch_level();
   void watch_saves();
@@ -47,6 +69,9 @@ private:
 
   engine::world& w_;
   options opt_;
+  view seen_;
+  // room index -> its instance and the controller found under it
+  std::vector<std::pair<engine::ref<engine::game_object>, engine::ref<shengcheng_guai>>> room_refs_;
   std::FILE* out_;
   outcome result_ = outcome::playing;
   std::string scene_;
