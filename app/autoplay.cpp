@@ -12,6 +12,7 @@
 #include "engine/indicators.hpp"
 #include "engine/widgets.hpp"
 #include "interface/jiemian_kongzhi.hpp"
+#include "interface/xin_guanka_xze.hpp"
 #include "runs/changjing_kaishi.hpp"
 #include "runs/rouge_shuxing.hpp"
 #include "runs/tubian_shuxing.hpp"
@@ -228,6 +229,7 @@ bool bot::on_menus() {
     return true;
   }
   if (shown(screens + "jiazai") || shown(screens + "boss")) return true;
+  if ((opt_.hero > 0 || opt_.start_level > 0) && setup_ != setup::done) return choose_hero_and_level();
   if (shown(screens + "zhujiemian/zhuye/yingxiong/chuzhan")) {
     jingtougenzong* m = jingtougenzong::jing.get();
     int level = m && m->shezhi_cundang ? m->shezhi_cundang->guanka_int : 1;
@@ -240,6 +242,88 @@ bool bot::on_menus() {
   }
   if (shown(screens + "zhujiemian/zhuye/shouye/xinyouxi")) return press(screens + "zhujiemian/zhuye/shouye/xinyouxi");
   return false;
+}
+
+// The hero page and the level list, as a player goes through them: pick the
+// portrait, check the hero is owned, then start the level from the list or,
+// when the list does not reach it, continue from the resume level.
+bool bot::choose_hero_and_level() {
+  const std::string home = screens + "zhujiemian/zhuye/";
+  if (w_.scene_name().rfind("rouge", 0) == 0) {
+    setup_ = setup::done;
+    return false;
+  }
+  const int hero = opt_.hero > 0 ? opt_.hero : 9;
+  switch (setup_) {
+    case setup::home:
+      // the menus are only ready once the manager's start-up has run
+      if (jingtougenzong* m = jingtougenzong::jing.get(); !m || !m->started()) return true;
+      // a new game opens the hero page; to start elsewhere, open it from the tab bar
+      if (!press(home + (opt_.start_level == 0 ? "shouye/xinyouxi" : "shouye/biaoqian/anniu_yingxiong")))
+        return false;
+      setup_ = setup::hero_page;
+      return true;
+    case setup::hero_page:
+      if (!shown(home + "yingxiong")) return true;
+      if (!press(home + "yingxiong/touxiang" + std::to_string(hero))) {
+        say("hero " + std::to_string(hero) + " has no portrait");
+        result_ = outcome::stuck;
+        return true;
+      }
+      setup_ = setup::hero_owned;
+      return true;
+    case setup::hero_owned:
+      if (!shown(home + "yingxiong/yiyongyou")) {
+        say("hero " + std::to_string(hero) + " is locked");
+        result_ = outcome::stuck;
+        return true;
+      }
+      say("hero " + std::to_string(hero) + " chosen");
+      if (opt_.start_level == 0) {
+        setup_ = setup::done;
+        return press(home + "yingxiong/chuzhan");
+      }
+      setup_ = setup::level_list;
+      return press(home + "yingxiong/guanka_liebiao");
+    case setup::level_list:
+      if (shown(home + "guanka/guanka_queren")) {
+        setup_ = setup::done;
+        return press(home + "guanka/guanka_queren/queding");
+      }
+      return press_level_entry();
+    case setup::to_continue:
+      if (!press(home + "shouye/jixuyouxi")) return true;
+      setup_ = setup::done;
+      return true;
+    case setup::done:
+      break;
+  }
+  return false;
+}
+
+bool bot::press_level_entry() {
+  const std::string levels = screens + "zhujiemian/zhuye/guanka";
+  engine::game_object* list = under_main_interface(levels + "/guanka_lie");
+  if (!list || !shown(levels)) return true;
+  bool filled = false;
+  for (engine::game_object* e : list->children()) {
+    auto* entry = e->get_component<xin_guanka_xze>();
+    if (!entry || !e->active_in_hierarchy()) continue;
+    filled = true;
+    if (entry->guanka_int != opt_.start_level) continue;
+    auto* b = e->get_component<engine::button>();
+    if (!b || !b->interactable) {
+      say("level " + std::to_string(opt_.start_level) + " is locked in the level list");
+      result_ = outcome::stuck;
+      return true;
+    }
+    engine::pointer_click(*e);
+    press_cooldown_ = 20;
+    return true;
+  }
+  // the list stops short of this level: back home, and continue from the resume level
+  if (filled && press(screens + "zhujiemian/zhuye/shouye/biaoqian/anniu_shouye")) setup_ = setup::to_continue;
+  return true;
 }
 
 bool bot::on_panels() {

@@ -27,6 +27,8 @@ namespace autoplay {
 struct options {
   int levels = 1;            // levels to win
   double max_seconds = 900;  // game seconds before the bot gives up
+  int hero = 0;         // hero row 9-16 to choose on the hero page; 0 plays the one chosen
+  int start_level = 0;  // level 1-16 to start from the level list (or continue); 0 starts a new game
 };
 
 enum class outcome { playing, won, lost, stuck, no_level };
@@ -63,6 +65,8 @@ private:
   bool press(const std::string& path);
   bool shown(const std::string& path);
   bool on_menus();
+  bool choose_hero_and_level();
+  bool press_level_entry();
   bool on_panels();
   void fight_or_walk();
   void steer(const engine::vec3& toward);
@@ -83,6 +87,8 @@ private:
   int press_cooldown_ = 0;  // frames before the next menu press
   int attack_cooldown_ = 0;
   bool victory_seen_ = false;
+  enum class setup { home, hero_page, hero_owned, level_list, to_continue, done };
+  setup setup_ = setup::home;
   std::map<int, int> room_state_;   // room index -> fight state seen
   std::map<int, int> room_waves_;   // room index -> waves left seen
   std::map<int, long long> room_damage_;  // last damage total seen per room
