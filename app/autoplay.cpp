@@ -18,6 +18,13 @@
 #include "runs/tubian_shuxing.hpp"
 #include "runs/shengcheng_guai.hpp"
 #include "runs/xianjing_shuxing.hpp"
+#include "interface/anniu_shuxing.hpp"
+#include "interface/input_shuxing.hpp"
+#include "interface/jianzhu_gezi.hpp"
+#include "interface/ui_kongzhi.hpp"
+#include "platform/steam_jiaoben.hpp"
+#include "runs/diban_jianzao.hpp"
+#include "runs/fangzi_shuxing.hpp"
 #include "units/guaishuxing.hpp"
 
 namespace autoplay {
@@ -145,6 +152,9 @@ void bot::watch_level() {
     scene_ = w_.scene_name();
     room_state_.clear();
     room_waves_.clear();
+    room_damage_.clear();
+    rooms_built_.clear();
+    build_step_ = 0;
     bosses_seen_.clear();
     victory_seen_ = false;
     if (scene_.rfind("rouge", 0) == 0) {
@@ -167,14 +177,43 @@ void bot::watch_level() {
     if (room->chuguai_cishu != waves && room->wancheng_bool == 1)
       say("room " + std::to_string(r.index) + " wave " + std::to_string(3 - room->chuguai_cishu));
     waves = room->chuguai_cishu;
-    // clearing hands the total to the daily score and zeroes it: keep the last one seen
+    // Clearing hands the total to the daily score and zeroes it, and the room
+    // stays current, so a hit landing later in that frame starts a new total:
+    // the cleared total is what the daily score was handed, else the last seen
+    // while fighting.
     long long& damage = room_damage_.try_emplace(r.index, 0).first->second;
-    if (room->shanghai_zonghe > 0) damage = room->shanghai_zonghe;
+    if (room->wancheng_bool == 1) damage = room->shanghai_zonghe;
     if (room->wancheng_bool == 2 && seen != 2) {
       ++rooms_cleared_;
+      if (steam_jiaoben* s = steam_jiaoben::this_one.get(); s && s->rshang_fen - owed_seen_ >= damage)
+        damage = s->rshang_fen - owed_seen_;
       say("room " + std::to_string(r.index) + " cleared, damage " + std::to_string(damage));
     }
     seen = room->wancheng_bool;
+  }
+  if (steam_jiaoben* s = steam_jiaoben::this_one.get()) owed_seen_ = s->rshang_fen;
+  watch_hero();
+}
+
+// Rolls and captures as the hero's own state shows them.
+void bot::watch_hero() {
+  guaishuxing* h = hero();
+  if (!h) return;
+  if (hero_seen_.get() != h) {
+    hero_seen_ = h;
+    roll_seen_ = h->fangun_cd0;
+    pets_seen_ = h->chongwu_game.size();
+    capturing_.reset();
+  }
+  if (h->fangun_cd0 != roll_seen_) {
+    roll_seen_ = h->fangun_cd0;
+    say("roll");
+  }
+  if (h->chongwu_game.size() > pets_seen_) {
+    pets_seen_ = h->chongwu_game.size();
+    engine::game_object* pet = h->chongwu_game.back().get();
+    guaishuxing* g = pet ? pet->get_component<guaishuxing>() : nullptr;
+    say("capture " + std::to_string(g ? g->guai_leixing : -1));
   }
 }
 
@@ -428,6 +467,8 @@ void bot::fight_or_walk() {
     if (r < 1e-3f) off = engine::vec2(1.0f, 0.0f);
     const engine::vec2 out = glm::normalize(off) * (c->radius + 1.5f);
     steer(engine::vec3(q.x + out.x, p.y, q.z + out.y));
+    // rolling gets out faster than walking, when the roll is ready
+    if (bar_full(panels + "hud/fangun_quan")) w_.input().press("K");
     return;
   }
 
@@ -448,6 +489,8 @@ void bot::fight_or_walk() {
   }
   shengcheng_guai* room = level->dangqian_shengcheng.get();
   const bool fighting = room && room->wancheng_bool == 1;
+  press_skills();
+  if (fighting && capture(*h)) return;
   if (nearest && (fighting || best < 12.0f)) {
     const engine::vec3 tp = nearest->object().position();
     if (best > 2.5f) {
@@ -467,6 +510,7 @@ void bot::fight_or_walk() {
     return;
   }
   if (fighting) return;  // the next wave is on its way
+  if (room && room->wancheng_bool == 2 && build_here(*room)) return;
 
   // otherwise on toward the final room, door by door
   auto* layout = seen_.layout;
@@ -509,6 +553,105 @@ void bot::fight_or_walk() {
       steer(flat_distance(p, d.position) < 1.0f ? d.position + into : d.position);
       return;
     }
+}
+
+bool bot::bar_full(const std::string& path) {
+  engine::game_object* o = under_main_interface(path);
+  auto* img = o && o->active_in_hierarchy() ? o->get_component<engine::image>() : nullptr;
+  return img && img->fill_amount() >= 1.0f;
+}
+
+// A capture wants the hero at a set distance from its target (the beams show
+// the gap): hold that distance until the bar fills. A new one starts on the
+// hero's target when the capture control is ready and a pet place is free.
+bool bot::capture(guaishuxing& h) {
+  guaishuxing* target = h.dangqian_shoufu.get();
+  if (target) {
+    const engine::vec3 p = h.object().position();
+    const engine::vec3 tp = target->object().position();
+    engine::vec2 away(p.x - tp.x, p.z - tp.z);
+    const float d = glm::length(away);
+    away = d > 1e-3f ? away / d : engine::vec2(1.0f, 0.0f);
+    const float want = h.shoufu_juli_dangqian;
+    if (std::abs(d - want) > 0.5f) steer(engine::vec3(tp.x + away.x * want, p.y, tp.z + away.y * want));
+    return true;
+  }
+  engine::collider* aim = h.mubiao_tra.get();
+  guaishuxing* g = aim ? aim->object().get_component_in_parent<guaishuxing>() : nullptr;
+  if (!g || g->guai_npc_shuxing != 0 || g->dangqian_shengmingzhi <= 0.0f || g->guai_leixing >= 146) return false;
+  if (h.chongwu_game.size() > 4 || !bar_full(panels + "hud/bozhuo_quan")) return false;
+  w_.input().press("L");
+  return false;
+}
+
+// The controlled unit's skill buttons, when their group is shown and a
+// button's cooldown has run.
+void bot::press_skills() {
+  ui_kongzhi* ui = ui_kongzhi::jing.get();
+  engine::game_object* group = ui ? ui->gezi_at(60) : nullptr;
+  input_shuxing* in = input_shuxing::jing.get();
+  if (!group || !group->active_in_hierarchy() || !in) return;
+  const float cds[] = {in->jipao_time1, in->zhongzu_time1, in->bingzhong_time1};
+  for (std::size_t i = 0; i < 3; ++i) {
+    anniu_shuxing* b = ui->anniu_at(5 + i);
+    if (!b || !b->anniu_bool__ || !b->object().active_in_hierarchy() || b->lengque_bili(cds[i]) < 1.0f) continue;
+    engine::pointer_click(b->object());
+    say("skill " + std::to_string(5 + i));
+  }
+}
+
+// In a cleared room, a free plot is pressed; the build menu that opens gets
+// its first unlocked building chosen and built. Each room is tried once.
+bool bot::build_here(shengcheng_guai& room) {
+  ui_kongzhi* ui = ui_kongzhi::jing.get();
+  engine::game_object* cells = ui ? ui->gezi_at(8) : nullptr;
+  engine::game_object* menu = cells ? cells->parent() : nullptr;
+  if (!menu) return false;
+  auto find = [&](const char* name) -> engine::game_object* {
+    for (engine::game_object* c : menu->children())
+      if (c->name == name && c->active_in_hierarchy()) return c;
+    return nullptr;
+  };
+  switch (build_step_) {
+    case 0: {
+      if (!rooms_built_.insert(room.fangjian_int).second) return false;
+      for (diban_jianzao* plot : room.object().get_components_in_children<diban_jianzao>())
+        if (!plot->jianzhuwu) {
+          engine::pointer_click(plot->object());
+          build_step_ = 1;
+          build_wait_ = 0;
+          return true;
+        }
+      return false;
+    }
+    case 1: {
+      if (!menu->active_in_hierarchy() || ++build_wait_ < 20) return build_wait_ < 120;
+      for (engine::game_object* c : cells->children()) {
+        auto* cell = c->get_component<jianzhu_gezi>();
+        if (!cell || !cell->jiesuo || !c->active_in_hierarchy()) continue;
+        engine::pointer_click(*c);
+        build_step_ = 2;
+        return true;
+      }
+      // nothing on offer: close the menu
+      if (engine::game_object* close = find("guanbi")) engine::pointer_click(*close);
+      build_step_ = 0;
+      return true;
+    }
+    default: {
+      build_step_ = 0;
+      input_shuxing* in = input_shuxing::jing.get();
+      const int type = in ? in->zhuangbei_leixing : 0;
+      if (engine::game_object* build = find("jianzao")) engine::pointer_click(*build);
+      for (diban_jianzao* plot : room.object().get_components_in_children<diban_jianzao>())
+        if (fangzi_shuxing* b = plot->jianzhuwu.get(); b && b->zhuangbei_leixing == type) {
+          say("building " + std::to_string(type) + " placed");
+          return true;
+        }
+      if (engine::game_object* close = find("guanbi")) engine::pointer_click(*close);
+      return true;
+    }
+  }
 }
 
 void bot::summary() {

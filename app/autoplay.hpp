@@ -69,6 +69,11 @@ private:
   bool press_level_entry();
   bool on_panels();
   void fight_or_walk();
+  bool bar_full(const std::string& path);
+  void watch_hero();
+  bool capture(guaishuxing& h);
+  bool build_here(shengcheng_guai& room);
+  void press_skills();
   void steer(const engine::vec3& toward);
 
   engine::world& w_;
@@ -91,7 +96,15 @@ private:
   setup setup_ = setup::home;
   std::map<int, int> room_state_;   // room index -> fight state seen
   std::map<int, int> room_waves_;   // room index -> waves left seen
-  std::map<int, long long> room_damage_;  // last damage total seen per room
+  std::map<int, long long> room_damage_;  // damage total seen per room while it fought
+  long long owed_seen_ = 0;  // damage the daily score was owed at the last look
+  float roll_seen_ = 0.0f;   // start of the hero's last roll seen
+  std::size_t pets_seen_ = 0;
+  engine::ref<guaishuxing> hero_seen_;
+  engine::ref<guaishuxing> capturing_;
+  std::set<int> rooms_built_;  // rooms whose plots the bot has tried, this level
+  int build_step_ = 0;         // 0 idle, 1 menu asked for, 2 cell chosen
+  int build_wait_ = 0;
   std::map<std::string, long long> saves_seen_;
   std::set<std::string> bosses_seen_;
   engine::vec3 last_pos_{0.0f};
