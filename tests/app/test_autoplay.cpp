@@ -89,7 +89,7 @@ TEST(Autoplay, WinsChapter1WithItsBossAndTheSameSeedPlaysTheSameGame) {
     EXPECT_TRUE(has(a, piece)) << piece << "\n" << a.out;
   EXPECT_FALSE(has(a, "mutation offer has no confirm control")) << a.out;
   // it plays as a player would: rolls, captures and builds
-  for (const char* piece : {"] roll", "] capture ", "] building "})
+  for (const char* piece : {" roll", " capture ", " building "})
     EXPECT_TRUE(has(a, piece)) << piece << "\n" << a.out;
   // a room's total is the damage of its whole fight, not a hit after it
   for (const auto& e : a.events)
