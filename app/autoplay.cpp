@@ -5,17 +5,26 @@
 #include <deque>
 #include <filesystem>
 #include <sstream>
+#include <typeinfo>
 
 #include "core/jingtougenzong.hpp"
 #include "engine/dungeon.hpp"
 #include "engine/indicators.hpp"
 #include "engine/widgets.hpp"
 #include "interface/jiemian_kongzhi.hpp"
+#include "interface/xin_guanka_xze.hpp"
 #include "runs/changjing_kaishi.hpp"
 #include "runs/rouge_shuxing.hpp"
 #include "runs/tubian_shuxing.hpp"
 #include "runs/shengcheng_guai.hpp"
 #include "runs/xianjing_shuxing.hpp"
+#include "interface/anniu_shuxing.hpp"
+#include "interface/input_shuxing.hpp"
+#include "interface/jianzhu_gezi.hpp"
+#include "interface/ui_kongzhi.hpp"
+#include "platform/steam_jiaoben.hpp"
+#include "runs/diban_jianzao.hpp"
+#include "runs/fangzi_shuxing.hpp"
 #include "units/guaishuxing.hpp"
 
 namespace autoplay {
@@ -52,11 +61,6 @@ guaishuxing* hero() {
   return m ? m->player.get() : nullptr;
 }
 
-shengcheng_guai* room_of(const engine::dungeon_room& r) {
-  engine::game_object* inst = r.instance.get();
-  return inst ? inst->get_component_in_children<shengcheng_guai>(true) : nullptr;
-}
-
 float flat_distance(const engine::vec3& a, const engine::vec3& b) {
   return glm::length(engine::vec2(a.x - b.x, a.z - b.z));
 }
@@ -81,8 +85,50 @@ bool bot::press(const std::string& path) {
   return true;
 }
 
+void bot::look() {
+  seen_.units.clear();
+  seen_.traps.clear();
+  seen_.warnings.clear();
+  seen_.layout = nullptr;
+  for (engine::component* c : w_.find_objects_of_type<engine::component>()) {
+    // most components are none of these: sort each class once, not each component
+    auto [it, fresh] = kinds_.try_emplace(&typeid(*c), kind::other);
+    if (fresh)
+      it->second = dynamic_cast<guaishuxing*>(c)                ? kind::unit
+                   : dynamic_cast<xianjing_shuxing*>(c)         ? kind::trap
+                   : dynamic_cast<engine::circle_indicator*>(c) ? kind::warning
+                   : dynamic_cast<engine::dungeon_layout*>(c)   ? kind::layout
+                                                                : kind::other;
+    switch (it->second) {
+      case kind::unit: seen_.units.push_back(dynamic_cast<guaishuxing*>(c)); break;
+      case kind::trap: seen_.traps.push_back(dynamic_cast<xianjing_shuxing*>(c)); break;
+      case kind::warning: seen_.warnings.push_back(dynamic_cast<engine::circle_indicator*>(c)); break;
+      case kind::layout:
+        if (!seen_.layout) seen_.layout = dynamic_cast<engine::dungeon_layout*>(c);
+        break;
+      case kind::other: break;
+    }
+  }
+}
+
+shengcheng_guai* bot::room_controller(const engine::dungeon_room& r) {
+  engine::game_object* inst = r.instance.get();
+  if (!inst || r.index < 0) return nullptr;
+  const auto i = static_cast<std::size_t>(r.index);
+  if (room_refs_.size() <= i) room_refs_.resize(i + 1);
+  auto& [cached_inst, cached_room] = room_refs_[i];
+  shengcheng_guai* room = cached_inst.get() == inst ? cached_room.get() : nullptr;
+  if (!room) {
+    room = inst->get_component_in_children<shengcheng_guai>(true);
+    cached_inst = engine::ref<engine::game_object>(inst);
+    cached_room = engine::ref<shengcheng_guai>(room);
+  }
+  return room;
+}
+
 void bot::act() {
   if (result_ != outcome::playing) return;
+  look();
   watch_level();
   if (w_.time_precise() > opt_.max_seconds) {
     say("gave up after " + fixed2(opt_.max_seconds) + " s of game time");
@@ -106,6 +152,9 @@ void bot::watch_level() {
     scene_ = w_.scene_name();
     room_state_.clear();
     room_waves_.clear();
+    room_damage_.clear();
+    rooms_built_.clear();
+    build_step_ = 0;
     bosses_seen_.clear();
     victory_seen_ = false;
     if (scene_.rfind("rouge", 0) == 0) {
@@ -113,13 +162,13 @@ void bot::watch_level() {
       say("level " + std::to_string(level_) + " start");
     }
   }
-  for (guaishuxing* g : w_.find_objects_of_type<guaishuxing>())
+  for (guaishuxing* g : seen_.units)
     if (g->guai_leixing >= 146 && g->guai_leixing <= 149 && bosses_seen_.insert(g->weiyima).second)
       say("boss " + std::to_string(g->guai_leixing) + " appears");
-  auto* layout = w_.find_object_of_type<engine::dungeon_layout>();
+  auto* layout = seen_.layout;
   if (!layout) return;
   for (const engine::dungeon_room& r : layout->rooms) {
-    shengcheng_guai* room = room_of(r);
+    shengcheng_guai* room = room_controller(r);
     if (!room) continue;
     int& seen = room_state_.try_emplace(r.index, 0).first->second;
     int& waves = room_waves_.try_emplace(r.index, room->chuguai_cishu).first->second;
@@ -128,14 +177,43 @@ void bot::watch_level() {
     if (room->chuguai_cishu != waves && room->wancheng_bool == 1)
       say("room " + std::to_string(r.index) + " wave " + std::to_string(3 - room->chuguai_cishu));
     waves = room->chuguai_cishu;
-    // clearing hands the total to the daily score and zeroes it: keep the last one seen
+    // Clearing hands the total to the daily score and zeroes it, and the room
+    // stays current, so a hit landing later in that frame starts a new total:
+    // the cleared total is what the daily score was handed, else the last seen
+    // while fighting.
     long long& damage = room_damage_.try_emplace(r.index, 0).first->second;
-    if (room->shanghai_zonghe > 0) damage = room->shanghai_zonghe;
+    if (room->wancheng_bool == 1) damage = room->shanghai_zonghe;
     if (room->wancheng_bool == 2 && seen != 2) {
       ++rooms_cleared_;
+      if (steam_jiaoben* s = steam_jiaoben::this_one.get(); s && s->rshang_fen - owed_seen_ >= damage)
+        damage = s->rshang_fen - owed_seen_;
       say("room " + std::to_string(r.index) + " cleared, damage " + std::to_string(damage));
     }
     seen = room->wancheng_bool;
+  }
+  if (steam_jiaoben* s = steam_jiaoben::this_one.get()) owed_seen_ = s->rshang_fen;
+  watch_hero();
+}
+
+// Rolls and captures as the hero's own state shows them.
+void bot::watch_hero() {
+  guaishuxing* h = hero();
+  if (!h) return;
+  if (hero_seen_.get() != h) {
+    hero_seen_ = h;
+    roll_seen_ = h->fangun_cd0;
+    pets_seen_ = h->chongwu_game.size();
+    capturing_.reset();
+  }
+  if (h->fangun_cd0 != roll_seen_) {
+    roll_seen_ = h->fangun_cd0;
+    say("roll");
+  }
+  if (h->chongwu_game.size() > pets_seen_) {
+    pets_seen_ = h->chongwu_game.size();
+    engine::game_object* pet = h->chongwu_game.back().get();
+    guaishuxing* g = pet ? pet->get_component<guaishuxing>() : nullptr;
+    say("capture " + std::to_string(g ? g->guai_leixing : -1));
   }
 }
 
@@ -190,6 +268,7 @@ bool bot::on_menus() {
     return true;
   }
   if (shown(screens + "jiazai") || shown(screens + "boss")) return true;
+  if ((opt_.hero > 0 || opt_.start_level > 0) && setup_ != setup::done) return choose_hero_and_level();
   if (shown(screens + "zhujiemian/zhuye/yingxiong/chuzhan")) {
     jingtougenzong* m = jingtougenzong::jing.get();
     int level = m && m->shezhi_cundang ? m->shezhi_cundang->guanka_int : 1;
@@ -202,6 +281,88 @@ bool bot::on_menus() {
   }
   if (shown(screens + "zhujiemian/zhuye/shouye/xinyouxi")) return press(screens + "zhujiemian/zhuye/shouye/xinyouxi");
   return false;
+}
+
+// The hero page and the level list, as a player goes through them: pick the
+// portrait, check the hero is owned, then start the level from the list or,
+// when the list does not reach it, continue from the resume level.
+bool bot::choose_hero_and_level() {
+  const std::string home = screens + "zhujiemian/zhuye/";
+  if (w_.scene_name().rfind("rouge", 0) == 0) {
+    setup_ = setup::done;
+    return false;
+  }
+  const int hero = opt_.hero > 0 ? opt_.hero : 9;
+  switch (setup_) {
+    case setup::home:
+      // the menus are only ready once the manager's start-up has run
+      if (jingtougenzong* m = jingtougenzong::jing.get(); !m || !m->started()) return true;
+      // a new game opens the hero page; to start elsewhere, open it from the tab bar
+      if (!press(home + (opt_.start_level == 0 ? "shouye/xinyouxi" : "shouye/biaoqian/anniu_yingxiong")))
+        return false;
+      setup_ = setup::hero_page;
+      return true;
+    case setup::hero_page:
+      if (!shown(home + "yingxiong")) return true;
+      if (!press(home + "yingxiong/touxiang" + std::to_string(hero))) {
+        say("hero " + std::to_string(hero) + " has no portrait");
+        result_ = outcome::stuck;
+        return true;
+      }
+      setup_ = setup::hero_owned;
+      return true;
+    case setup::hero_owned:
+      if (!shown(home + "yingxiong/yiyongyou")) {
+        say("hero " + std::to_string(hero) + " is locked");
+        result_ = outcome::stuck;
+        return true;
+      }
+      say("hero " + std::to_string(hero) + " chosen");
+      if (opt_.start_level == 0) {
+        setup_ = setup::done;
+        return press(home + "yingxiong/chuzhan");
+      }
+      setup_ = setup::level_list;
+      return press(home + "yingxiong/guanka_liebiao");
+    case setup::level_list:
+      if (shown(home + "guanka/guanka_queren")) {
+        setup_ = setup::done;
+        return press(home + "guanka/guanka_queren/queding");
+      }
+      return press_level_entry();
+    case setup::to_continue:
+      if (!press(home + "shouye/jixuyouxi")) return true;
+      setup_ = setup::done;
+      return true;
+    case setup::done:
+      break;
+  }
+  return false;
+}
+
+bool bot::press_level_entry() {
+  const std::string levels = screens + "zhujiemian/zhuye/guanka";
+  engine::game_object* list = under_main_interface(levels + "/guanka_lie");
+  if (!list || !shown(levels)) return true;
+  bool filled = false;
+  for (engine::game_object* e : list->children()) {
+    auto* entry = e->get_component<xin_guanka_xze>();
+    if (!entry || !e->active_in_hierarchy()) continue;
+    filled = true;
+    if (entry->guanka_int != opt_.start_level) continue;
+    auto* b = e->get_component<engine::button>();
+    if (!b || !b->interactable) {
+      say("level " + std::to_string(opt_.start_level) + " is locked in the level list");
+      result_ = outcome::stuck;
+      return true;
+    }
+    engine::pointer_click(*e);
+    press_cooldown_ = 20;
+    return true;
+  }
+  // the list stops short of this level: back home, and continue from the resume level
+  if (filled && press(screens + "zhujiemian/zhuye/shouye/biaoqian/anniu_shouye")) setup_ = setup::to_continue;
+  return true;
 }
 
 bool bot::on_panels() {
@@ -255,7 +416,7 @@ void bot::steer(const engine::vec3& toward) {
   d /= len;
   // step round spike traps as a player would: they push the heading away
   engine::vec2 away(0.0f);
-  for (xianjing_shuxing* t : w_.find_objects_of_type<xianjing_shuxing>()) {
+  for (xianjing_shuxing* t : seen_.traps) {
     const engine::vec3 q = t->object().position();
     engine::vec2 off(p.x - q.x, p.z - q.z);
     const float r = glm::length(off);
@@ -297,7 +458,7 @@ void bot::fight_or_walk() {
   const engine::vec3 p = h->object().position();
 
   // a warned strike is coming down here: step out of its circle first
-  for (engine::circle_indicator* c : w_.find_objects_of_type<engine::circle_indicator>()) {
+  for (engine::circle_indicator* c : seen_.warnings) {
     if (!c->object().active_in_hierarchy()) continue;
     const engine::vec3 q = c->object().position();
     engine::vec2 off(p.x - q.x, p.z - q.z);
@@ -306,6 +467,8 @@ void bot::fight_or_walk() {
     if (r < 1e-3f) off = engine::vec2(1.0f, 0.0f);
     const engine::vec2 out = glm::normalize(off) * (c->radius + 1.5f);
     steer(engine::vec3(q.x + out.x, p.y, q.z + out.y));
+    // rolling gets out faster than walking, when the roll is ready
+    if (bar_full(panels + "hud/fangun_quan")) w_.input().press("K");
     return;
   }
 
@@ -313,7 +476,7 @@ void bot::fight_or_walk() {
   // casters hurt from afar, so a near one goes before a melee monster
   guaishuxing* nearest = nullptr;
   float best = 1e9f, best_score = 1e9f;
-  for (guaishuxing* g : w_.find_objects_of_type<guaishuxing>()) {
+  for (guaishuxing* g : seen_.units) {
     if (g->guai_npc_shuxing != 0 || g->dangqian_shengmingzhi <= 0.0f) continue;
     float d = flat_distance(g->object().position(), p);
     const bool shooter = !g->donghua_projectile.empty() || !g->donghua_cast.empty();
@@ -326,6 +489,8 @@ void bot::fight_or_walk() {
   }
   shengcheng_guai* room = level->dangqian_shengcheng.get();
   const bool fighting = room && room->wancheng_bool == 1;
+  press_skills();
+  if (fighting && capture(*h)) return;
   if (nearest && (fighting || best < 12.0f)) {
     const engine::vec3 tp = nearest->object().position();
     if (best > 2.5f) {
@@ -345,9 +510,10 @@ void bot::fight_or_walk() {
     return;
   }
   if (fighting) return;  // the next wave is on its way
+  if (room && room->wancheng_bool == 2 && build_here(*room)) return;
 
   // otherwise on toward the final room, door by door
-  auto* layout = w_.find_object_of_type<engine::dungeon_layout>();
+  auto* layout = seen_.layout;
   if (!layout) return;
   int here = layout->room_at(p);
   const int goal = layout->final_room;
@@ -387,6 +553,105 @@ void bot::fight_or_walk() {
       steer(flat_distance(p, d.position) < 1.0f ? d.position + into : d.position);
       return;
     }
+}
+
+bool bot::bar_full(const std::string& path) {
+  engine::game_object* o = under_main_interface(path);
+  auto* img = o && o->active_in_hierarchy() ? o->get_component<engine::image>() : nullptr;
+  return img && img->fill_amount() >= 1.0f;
+}
+
+// A capture wants the hero at a set distance from its target (the beams show
+// the gap): hold that distance until the bar fills. A new one starts on the
+// hero's target when the capture control is ready and a pet place is free.
+bool bot::capture(guaishuxing& h) {
+  guaishuxing* target = h.dangqian_shoufu.get();
+  if (target) {
+    const engine::vec3 p = h.object().position();
+    const engine::vec3 tp = target->object().position();
+    engine::vec2 away(p.x - tp.x, p.z - tp.z);
+    const float d = glm::length(away);
+    away = d > 1e-3f ? away / d : engine::vec2(1.0f, 0.0f);
+    const float want = h.shoufu_juli_dangqian;
+    if (std::abs(d - want) > 0.5f) steer(engine::vec3(tp.x + away.x * want, p.y, tp.z + away.y * want));
+    return true;
+  }
+  engine::collider* aim = h.mubiao_tra.get();
+  guaishuxing* g = aim ? aim->object().get_component_in_parent<guaishuxing>() : nullptr;
+  if (!g || g->guai_npc_shuxing != 0 || g->dangqian_shengmingzhi <= 0.0f || g->guai_leixing >= 146) return false;
+  if (h.chongwu_game.size() > 4 || !bar_full(panels + "hud/bozhuo_quan")) return false;
+  w_.input().press("L");
+  return false;
+}
+
+// The controlled unit's skill buttons, when their group is shown and a
+// button's cooldown has run.
+void bot::press_skills() {
+  ui_kongzhi* ui = ui_kongzhi::jing.get();
+  engine::game_object* group = ui ? ui->gezi_at(60) : nullptr;
+  input_shuxing* in = input_shuxing::jing.get();
+  if (!group || !group->active_in_hierarchy() || !in) return;
+  const float cds[] = {in->jipao_time1, in->zhongzu_time1, in->bingzhong_time1};
+  for (std::size_t i = 0; i < 3; ++i) {
+    anniu_shuxing* b = ui->anniu_at(5 + i);
+    if (!b || !b->anniu_bool__ || !b->object().active_in_hierarchy() || b->lengque_bili(cds[i]) < 1.0f) continue;
+    engine::pointer_click(b->object());
+    say("skill " + std::to_string(5 + i));
+  }
+}
+
+// In a cleared room, a free plot is pressed; the build menu that opens gets
+// its first unlocked building chosen and built. Each room is tried once.
+bool bot::build_here(shengcheng_guai& room) {
+  ui_kongzhi* ui = ui_kongzhi::jing.get();
+  engine::game_object* cells = ui ? ui->gezi_at(8) : nullptr;
+  engine::game_object* menu = cells ? cells->parent() : nullptr;
+  if (!menu) return false;
+  auto find = [&](const char* name) -> engine::game_object* {
+    for (engine::game_object* c : menu->children())
+      if (c->name == name && c->active_in_hierarchy()) return c;
+    return nullptr;
+  };
+  switch (build_step_) {
+    case 0: {
+      if (!rooms_built_.insert(room.fangjian_int).second) return false;
+      for (diban_jianzao* plot : room.object().get_components_in_children<diban_jianzao>())
+        if (!plot->jianzhuwu) {
+          engine::pointer_click(plot->object());
+          build_step_ = 1;
+          build_wait_ = 0;
+          return true;
+        }
+      return false;
+    }
+    case 1: {
+      if (!menu->active_in_hierarchy() || ++build_wait_ < 20) return build_wait_ < 120;
+      for (engine::game_object* c : cells->children()) {
+        auto* cell = c->get_component<jianzhu_gezi>();
+        if (!cell || !cell->jiesuo || !c->active_in_hierarchy()) continue;
+        engine::pointer_click(*c);
+        build_step_ = 2;
+        return true;
+      }
+      // nothing on offer: close the menu
+      if (engine::game_object* close = find("guanbi")) engine::pointer_click(*close);
+      build_step_ = 0;
+      return true;
+    }
+    default: {
+      build_step_ = 0;
+      input_shuxing* in = input_shuxing::jing.get();
+      const int type = in ? in->zhuangbei_leixing : 0;
+      if (engine::game_object* build = find("jianzao")) engine::pointer_click(*build);
+      for (diban_jianzao* plot : room.object().get_components_in_children<diban_jianzao>())
+        if (fangzi_shuxing* b = plot->jianzhuwu.get(); b && b->zhuangbei_leixing == type) {
+          say("building " + std::to_string(type) + " placed");
+          return true;
+        }
+      if (engine::game_object* close = find("guanbi")) engine::pointer_click(*close);
+      return true;
+    }
+  }
 }
 
 void bot::summary() {

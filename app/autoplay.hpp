@@ -6,16 +6,29 @@
 #include <map>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.hpp"
 #include "engine/world.hpp"
+
+class guaishuxing;
+class xianjing_shuxing;
+class shengcheng_guai;
+namespace engine {
+class circle_indicator;
+class dungeon_layout;
+struct dungeon_room;
+}  // namespace engine
 
 namespace autoplay {
 
 struct options {
   int levels = 1;            // levels to win
   double max_seconds = 900;  // game seconds before the bot gives up
+  int hero = 0;         // hero row 9-16 to choose on the hero page; 0 plays the one chosen
+  int start_level = 0;  // level 1-16 to start from the level list (or continue); 0 starts a new game
 };
 
 enum class outcome { playing, won, lost, stuck, no_level };
@@ -35,18 +48,39 @@ public:
   int cards_taken() const { return cards_taken_; }
 
 private:
+  // What the bot sees this frame: one walk over the scene, lists in scene order.
+  struct view {
+    std::vector<guaishuxing*> units;
+    std::vector<xianjing_shuxing*> traps;
+    std::vector<engine::circle_indicator*> warnings;
+    engine::dungeon_layout* layout = nullptr;
+  };
+  void look();
+  enum class kind { other, unit, trap, warning, layout };
+  std::unordered_map<const std::type_info*, kind> kinds_;  // component class -> what the bot wants it for
+  shengcheng_guai* room_controller(const engine::dungeon_room& r);
   void say(const std::string& line);
   void watch_level();
   void watch_saves();
   bool press(const std::string& path);
   bool shown(const std::string& path);
   bool on_menus();
+  bool choose_hero_and_level();
+  bool press_level_entry();
   bool on_panels();
   void fight_or_walk();
+  bool bar_full(const std::string& path);
+  void watch_hero();
+  bool capture(guaishuxing& h);
+  bool build_here(shengcheng_guai& room);
+  void press_skills();
   void steer(const engine::vec3& toward);
 
   engine::world& w_;
   options opt_;
+  view seen_;
+  // room index -> its instance and the controller found under it
+  std::vector<std::pair<engine::ref<engine::game_object>, engine::ref<shengcheng_guai>>> room_refs_;
   std::FILE* out_;
   outcome result_ = outcome::playing;
   std::string scene_;
@@ -58,9 +92,19 @@ private:
   int press_cooldown_ = 0;  // frames before the next menu press
   int attack_cooldown_ = 0;
   bool victory_seen_ = false;
+  enum class setup { home, hero_page, hero_owned, level_list, to_continue, done };
+  setup setup_ = setup::home;
   std::map<int, int> room_state_;   // room index -> fight state seen
   std::map<int, int> room_waves_;   // room index -> waves left seen
-  std::map<int, long long> room_damage_;  // last damage total seen per room
+  std::map<int, long long> room_damage_;  // damage total seen per room while it fought
+  long long owed_seen_ = 0;  // damage the daily score was owed at the last look
+  float roll_seen_ = 0.0f;   // start of the hero's last roll seen
+  std::size_t pets_seen_ = 0;
+  engine::ref<guaishuxing> hero_seen_;
+  engine::ref<guaishuxing> capturing_;
+  std::set<int> rooms_built_;  // rooms whose plots the bot has tried, this level
+  int build_step_ = 0;         // 0 idle, 1 menu asked for, 2 cell chosen
+  int build_wait_ = 0;
   std::map<std::string, long long> saves_seen_;
   std::set<std::string> bosses_seen_;
   engine::vec3 last_pos_{0.0f};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "autoplay.hpp"
+#include "progress_saves.hpp"
 #include "content/content.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -38,8 +39,15 @@ int main(int argc, char** argv) {
   bool autoplay = false;
   bool network = false;
   int levels = 1;
+  int hero = 0;
+  int start_level = 0;
   app.add_flag("--autoplay", autoplay, "a bot plays from the main menu through the levels");
   app.add_option("--levels", levels, "levels the bot plays (with --autoplay)")->check(CLI::Range(1, 16));
+  auto* hero_opt = app.add_option("--hero", hero, "hero row the bot chooses on the hero page (with --autoplay)")
+                       ->check(CLI::Range(9, 16));
+  auto* start_opt =
+      app.add_option("--start-level", start_level, "level the bot starts from the level list (with --autoplay)")
+          ->check(CLI::Range(1, 16));
   app.add_option("--seed", seed, "seed of the global random generator");
   app.add_option("--data", data_dir, "folder holding the design tables");
   app.add_option("--save-dir", save_dir, "persistent data folder (saves)");
@@ -55,6 +63,19 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (hero_opt->count() + start_opt->count() > 0) {
+    if (!autoplay || save_dir.empty()) {
+      std::fprintf(stderr, "error: --hero and --start-level need --autoplay and --save-dir\n");
+      return 2;
+    }
+    // the save folder gets the progress a player would have by then
+    const autoplay::progress p{hero > 0 ? hero : 9, start_level > 0 ? start_level : 1};
+    if (std::string problem = autoplay::prepare_progress(save_dir, data_dir, p); !problem.empty()) {
+      std::fprintf(stderr, "error: %s\n", problem.c_str());
+      return 2;
+    }
+  }
+
   engine::set_global_random(std::make_unique<engine::seeded_rng>(seed));
   engine::world w;
   w.assets().set_data_dir(data_dir);
@@ -67,7 +88,7 @@ int main(int argc, char** argv) {
   // a game paused by a modal screen stops game time; real time bounds the run too
   const double real_cap = max_seconds * 4.0 + 60.0;
   if (autoplay) {
-    autoplay::bot bot(w, {levels, max_seconds}, stdout);
+    autoplay::bot bot(w, {levels, max_seconds, hero, start_level}, stdout);
     while (bot.result() == autoplay::outcome::playing && !w.quit_requested() && w.realtime_precise() < real_cap) {
       bot.act();
       w.step(dt);

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "content/content.hpp"
+#include "core/cundang.hpp"
+#include "engine/save_store.hpp"
 #include "engine/world.hpp"
 
 namespace {
@@ -21,8 +23,8 @@ struct run_result {
   std::vector<std::string> events;  // the bot's lines
 };
 
-run_result autoplay(const std::string& args, const std::filesystem::path& saves) {
-  std::string cmd = std::string(KERVALO_BIN) + " --autoplay " + args + " --save-dir " + saves.string() + " 2>&1";
+run_result autoplay(const std::string& args, const std::filesystem::path& saves, const std::string& env = "") {
+  std::string cmd = env + " " + std::string(KERVALO_BIN) + " --autoplay " + args + " --save-dir " + saves.string() + " 2>&1";
   run_result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -86,11 +88,57 @@ TEST(Autoplay, WinsChapter1WithItsBossAndTheSameSeedPlaysTheSameGame) {
   for (const char* piece : {"level 4 start", "boss 146 appears", "victory on level 4", "summary: won, levels won 4 of 4"})
     EXPECT_TRUE(has(a, piece)) << piece << "\n" << a.out;
   EXPECT_FALSE(has(a, "mutation offer has no confirm control")) << a.out;
+  // it plays as a player would: rolls, captures and builds
+  for (const char* piece : {" roll", " capture ", " building "})
+    EXPECT_TRUE(has(a, piece)) << piece << "\n" << a.out;
+  // a room's total is the damage of its whole fight, not a hit after it
+  for (const auto& e : a.events)
+    if (auto at = e.find("cleared, damage "); at != std::string::npos)
+      EXPECT_GT(std::stoll(e.substr(at + 16)), 500) << e;
   for (const char* f : {"shezhi_.bytes", "cundang1.bytes", "cundang2.bytes", "cundang3.bytes", "cundang4.bytes"})
     EXPECT_TRUE(std::filesystem::exists(a_saves / "kervalo_" / f)) << f;
   EXPECT_EQ(a.events, b.events);
   std::filesystem::remove_all(a_saves);
   std::filesystem::remove_all(b_saves);
+}
+
+// The hero page picks the hero and the level list (or, past its eight
+// entries, continue) starts the level, from a folder prepared with that progress.
+TEST(Autoplay, ChoosesTheHeroAndStartsAtTheLevelThroughTheMenus) {
+  if (!level_scenes_registered()) GTEST_SKIP() << "the level scenes are not registered on this branch yet";
+  const std::string password = "e2e-start-level";
+  const std::string env = "KERVALO_SAVE_PASSWORD=" + password;
+  struct start {
+    int hero, level;
+  };
+  const start cases[] = {{12, 3}, {15, 10}};
+  std::vector<std::filesystem::path> dirs;
+  std::vector<std::future<run_result>> runs;
+  for (const start& c : cases) {
+    dirs.push_back(fresh_dir("start" + std::to_string(c.level)));
+    const std::string args = "--seed 7 --max-seconds 8 --hero " + std::to_string(c.hero) + " --start-level " +
+                             std::to_string(c.level);
+    runs.push_back(std::async(std::launch::async, [args, d = dirs.back(), env] { return autoplay(args, d, env); }));
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const start& c = cases[i];
+    run_result r = runs[i].get();
+    EXPECT_TRUE(has(r, "hero " + std::to_string(c.hero) + " chosen")) << r.out;
+    EXPECT_TRUE(has(r, "level " + std::to_string(c.level) + " start")) << r.out;
+    EXPECT_FALSE(has(r, "level 1 start")) << r.out;
+    // the level start saved the settings: the hero played is the one chosen
+    engine::save_store store({password, dirs[i] / "kervalo_"});
+    shezhi_cundang s;
+    auto got = store.read("shezhi_", [&](std::string_view t) { return cundang_json_duqu(t, s, "test"); });
+    ASSERT_EQ(got.status, engine::save_read_status::ok) << c.level;
+    EXPECT_EQ(s.juese_leixing, c.hero);
+    EXPECT_EQ(s.cundang_guanka, c.level);
+    EXPECT_EQ(s.juese_str[static_cast<std::size_t>(c.hero - 9)], std::to_string(c.hero - 9) + "#1");
+    for (int level = 0; level < c.level; ++level)
+      EXPECT_TRUE(std::filesystem::exists(dirs[i] / "kervalo_" / ("cundang" + std::to_string(level) + ".bytes")))
+          << level;
+    std::filesystem::remove_all(dirs[i]);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+# Plays one autoplay game and checks what it must show. Run with cmake -P:
+#   -DKERVALO=<game> -DARGS="<options>" -DSAVES=<fresh save folder>
+#   -DWANT=won        the run must win every level it was given
+#   -DWANT=finished   a win or a defeat will do, but not a stuck run
+#   -DBOSS=ON         a chapter boss must have appeared
+# A sanitizer report fails the test whatever the outcome.
+cmake_policy(VERSION 3.25)
+file(REMOVE_RECURSE "${SAVES}")
+file(MAKE_DIRECTORY "${SAVES}")
+separate_arguments(args UNIX_COMMAND "${ARGS}")
+execute_process(COMMAND "${KERVALO}" --autoplay ${args} --save-dir "${SAVES}"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(all "${out}\n${err}")
+string(REGEX MATCHALL "\\[autoplay\\][^\n]*" events "${out}")
+list(FILTER events INCLUDE REGEX "summary|victory|defeat|revived|boss|gave up|level [0-9]+ start")
+string(REPLACE ";" "\n" shown "${events}")
+message("${shown}")
+foreach(report "ERROR: AddressSanitizer" "ERROR: LeakSanitizer" "runtime error:" "SUMMARY: UndefinedBehaviorSanitizer")
+  string(FIND "${all}" "${report}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "sanitizer report (${report}), exit code ${rc}:\n${err}")
+  endif()
+endforeach()
+if(NOT rc MATCHES "^[01]$")
+  message(FATAL_ERROR "exit code ${rc}\n${err}")
+endif()
+string(FIND "${out}" "summary: won" won_at)
+string(FIND "${out}" "summary: lost" lost_at)
+if(WANT STREQUAL "won" AND won_at EQUAL -1)
+  message(FATAL_ERROR "the run did not win")
+endif()
+if(won_at EQUAL -1 AND lost_at EQUAL -1)
+  message(FATAL_ERROR "the run neither won nor lost: stuck")
+endif()
+if(BOSS)
+  string(REGEX MATCH "boss 14[6-9] appears" boss "${out}")
+  if(NOT boss)
+    message(FATAL_ERROR "no chapter boss appeared")
+  endif()
+endif()
+file(REMOVE_RECURSE "${SAVES}")
