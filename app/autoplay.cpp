@@ -90,25 +90,12 @@ void bot::look() {
   seen_.traps.clear();
   seen_.warnings.clear();
   seen_.layout = nullptr;
-  for (engine::component* c : w_.find_objects_of_type<engine::component>()) {
-    // most components are none of these: sort each class once, not each component
-    auto [it, fresh] = kinds_.try_emplace(&typeid(*c), kind::other);
-    if (fresh)
-      it->second = dynamic_cast<guaishuxing*>(c)                ? kind::unit
-                   : dynamic_cast<xianjing_shuxing*>(c)         ? kind::trap
-                   : dynamic_cast<engine::circle_indicator*>(c) ? kind::warning
-                   : dynamic_cast<engine::dungeon_layout*>(c)   ? kind::layout
-                                                                : kind::other;
-    switch (it->second) {
-      case kind::unit: seen_.units.push_back(dynamic_cast<guaishuxing*>(c)); break;
-      case kind::trap: seen_.traps.push_back(dynamic_cast<xianjing_shuxing*>(c)); break;
-      case kind::warning: seen_.warnings.push_back(dynamic_cast<engine::circle_indicator*>(c)); break;
-      case kind::layout:
-        if (!seen_.layout) seen_.layout = dynamic_cast<engine::dungeon_layout*>(c);
-        break;
-      case kind::other: break;
-    }
-  }
+  // the world keeps components indexed by class, so four typed searches cost
+  // what they find, in the scene order one walk would give
+  seen_.units = w_.find_objects_of_type<guaishuxing>();
+  seen_.traps = w_.find_objects_of_type<xianjing_shuxing>();
+  seen_.warnings = w_.find_objects_of_type<engine::circle_indicator>();
+  seen_.layout = w_.find_object_of_type<engine::dungeon_layout>();
 }
 
 shengcheng_guai* bot::room_controller(const engine::dungeon_room& r) {

@@ -56,8 +56,6 @@ private:
     engine::dungeon_layout* layout = nullptr;
   };
   void look();
-  enum class kind { other, unit, trap, warning, layout };
-  std::unordered_map<const std::type_info*, kind> kinds_;  // component class -> what the bot wants it for
   shengcheng_guai* room_controller(const engine::dungeon_room& r);
   void say(const std::string& line);
   void watch_level();
