@@ -107,6 +107,7 @@ struct physics::impl {
 
   btDbvt tree;  // every registered collider, for queries and triggers
   btNodeStack stack;
+  std::vector<collider_entry*> leaves;  // scratch for tree walks
   std::vector<std::unique_ptr<collider_entry>> colliders;
   std::unordered_map<std::uint64_t, collider_entry*> collider_by_slot;
   std::vector<std::unique_ptr<body_entry>> bodies;
