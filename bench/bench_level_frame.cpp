@@ -45,6 +45,11 @@ struct frame_stats {
     return v.empty() ? 0.0 : v[v.size() / 2];
   }
   double worst() const { return frame_ms.empty() ? 0.0 : *std::max_element(frame_ms.begin(), frame_ms.end()); }
+  // the library's share of the worst frame
+  double worst_lib() const {
+    if (frame_ms.empty()) return 0.0;
+    return lib_ms[static_cast<std::size_t>(std::max_element(frame_ms.begin(), frame_ms.end()) - frame_ms.begin())];
+  }
   static double mean(const std::vector<double>& v) {
     double s = 0.0;
     for (double x : v) s += x;
@@ -193,6 +198,8 @@ void BM_LevelFightFrame(benchmark::State& state) {
   state.counters["bare_worst_ms"] = bare.worst();
   state.counters["median_ratio"] = bare.median() > 0.0 ? shipped.median() / bare.median() : 0.0;
   state.counters["worst_ratio"] = bare.worst() > 0.0 ? shipped.worst() / bare.worst() : 0.0;
+  state.counters["shipped_worst_lib_ms"] = shipped.worst_lib();
+  state.counters["bare_worst_lib_ms"] = bare.worst_lib();
   state.counters["shipped_lib_ms"] = frame_stats::mean(shipped.lib_ms);
   state.counters["shipped_own_ms"] = own;
   state.counters["own_per_lib"] = frame_stats::mean(shipped.lib_ms) > 0.0 ? own / frame_stats::mean(shipped.lib_ms) : 0.0;

@@ -95,6 +95,12 @@ void physics::impl::bind(world& world) {
 }
 
 void physics::impl::refresh() {
+  // Every entry was checked against the clock value of the last refresh: if
+  // no transform anywhere has changed since, none can have moved.
+  const std::uint64_t clock = transform_clock();
+  const bool moved_any = !refreshed || clock != refreshed_clock;
+  refreshed_clock = clock;
+  refreshed = true;
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     collider_entry& e = *colliders[i];
     if (e.dead) continue;
@@ -103,20 +109,21 @@ void physics::impl::refresh() {
       drop_collider(e);
       continue;
     }
-    refresh_entry(e, *c);
+    refresh_entry(e, *c, moved_any);
   }
   compact();
 }
 
-void physics::impl::refresh_entry(collider_entry& e, collider& c) {
+void physics::impl::refresh_entry(collider_entry& e, collider& c, bool moved_any) {
   shape_params p = params_of(e.kind, c);
-  const game_object& o = c.object();
-  bool changed = e.fresh || e.kind == collider_kind::other || !(p == e.params) || o.transform_changed_since(e.synced_clock);
+  bool changed = e.fresh || e.kind == collider_kind::other || !(p == e.params) ||
+                 (moved_any && c.object().transform_changed_since(e.synced_clock));
   if (changed) {
     e.shape = c.shape();
     e.params = p;
     e.synced_clock = transform_clock();
     e.fresh = false;
+    e.shape_dirty = true;
     btDbvtVolume v = volume_of(e.shape.aabb());
     lib_clock::scope lib;
     tree.update(e.leaf, v);

@@ -91,9 +91,11 @@ void physics::impl::sync_statics() {
     }
     int layer = checked_layer(c->object());
     int group = static_cast<int>(1u << layer), mask = static_cast<int>(layer_masks[layer]);
-    if (e.static_object && same_shape(e.static_made_from, e.shape) && group == e.static_group &&
-        mask == e.static_mask)
-      continue;
+    // the shape is only compared again once it has changed
+    bool same = e.static_object && group == e.static_group && mask == e.static_mask &&
+                (!e.shape_dirty || same_shape(e.static_made_from, e.shape));
+    e.shape_dirty = false;
+    if (same) continue;
     // a static collider that moved or changed is rebuilt: that is rare
     remove_static(e);
     btTransform placed;
@@ -109,6 +111,8 @@ void physics::impl::sync_statics() {
     e.static_made_from = e.shape;
     e.static_group = group;
     e.static_mask = mask;
+    // a shape that does not equal itself (not finite) is rebuilt every step
+    e.shape_dirty = !same_shape(e.shape, e.shape);
   }
 }
 
