@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/lib_clock.hpp"
 #include "engine/nav_mesh.hpp"
 
 namespace engine {
@@ -17,6 +18,7 @@ nav_corridor::nav_corridor(int requested)
 nav_corridor::~nav_corridor() = default;
 
 bool nav_corridor::plan(const nav_mesh& mesh, const vec3& from, const vec3& to, const vec3& half_extents) {
+  lib_clock::scope lib;
   dtNavMeshQuery* q = mesh.query();
   dtPolyRef start = 0, end = 0;
   vec3 a{0.0f}, b{0.0f};
@@ -37,6 +39,7 @@ bool nav_corridor::plan(const nav_mesh& mesh, const vec3& from, const vec3& to, 
 
 void nav_corridor::move_start(const nav_mesh& mesh, const vec3& to) {
   if (corridor_->getPathCount() == 0) return;
+  lib_clock::scope lib;
   corridor_->movePosition(&to.x, mesh.query(), &mesh.filter());
 }
 

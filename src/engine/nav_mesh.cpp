@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/collider.hpp"
+#include "engine/lib_clock.hpp"
 #include "engine/world.hpp"
 
 namespace engine {
@@ -157,6 +158,7 @@ nav_build_result nav_builder::build(const nav_build_input& in, const nav_build_s
   }
   mark_walkable(s, st.max_slope);
 
+  lib_clock::scope lib;
   rcContext ctx(false);
   rc_owner<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
   if (!hf.p || !rcCreateHeightfield(&ctx, *hf.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
@@ -270,6 +272,7 @@ nav_mesh::~nav_mesh() {
 
 std::optional<vec3> nav_mesh::closest_point(const vec3& p, const vec3& half_extents) const {
   if (!finite(p) || !finite(half_extents)) return std::nullopt;
+  lib_clock::scope lib;
   dtPolyRef ref = 0;
   vec3 out{0.0f};
   if (dtStatusFailed(query_->findNearestPoly(&p.x, &half_extents.x, filter_.get(), &ref, &out.x)) || !ref)
@@ -288,6 +291,7 @@ nav_path nav_mesh::find_path(const vec3& from, const vec3& to, const vec3& half_
   nav_path path;
   if (!finite(from) || !finite(to) || !finite(half_extents)) return path;
   max_polys = max_polys < 1 ? 1 : max_polys;
+  lib_clock::scope lib;
   dtPolyRef start = 0, end = 0;
   vec3 a{0.0f}, b{0.0f};
   query_->findNearestPoly(&from.x, &half_extents.x, filter_.get(), &start, &a.x);

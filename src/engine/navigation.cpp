@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/game_object.hpp"
+#include "engine/lib_clock.hpp"
 #include "engine/log.hpp"
 #include "engine/nav_corridor.hpp"
 
@@ -236,7 +237,10 @@ void navigation::remove(nav_agent& a) {
 void navigation::drop(std::size_t i) {
   agent_entry& e = agents_[i];
   if (e.crowd_index >= 0)
-    if (auto it = groups_.find(e.mask); it != groups_.end()) it->second->crowd->removeAgent(e.crowd_index);
+    if (auto it = groups_.find(e.mask); it != groups_.end()) {
+      lib_clock::scope lib;
+      it->second->crowd->removeAgent(e.crowd_index);
+    }
   agents_.erase(agents_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
@@ -260,7 +264,7 @@ void navigation::place(agent_entry& e, nav_agent& a) {
   p.collisionQueryRange = 1.0f;
   p.pathOptimizationRange = 1.0f;
   vec3 pos = a.object().position();
-  e.crowd_index = g.crowd->addAgent(&pos.x, &p);
+  e.crowd_index = lib_clock::timed([&] { return g.crowd->addAgent(&pos.x, &p); });
   if (e.crowd_index < 0) {
     log_warn("Navigation crowd is full; agent on '" + a.object().name + "' left out");
     return;
@@ -275,6 +279,7 @@ void navigation::sync_in(agent_entry& e, nav_agent& a) {
   if (ag->state == DT_CROWDAGENT_STATE_INVALID || flat_distance(p, to_vec(ag->npos)) > settings_.teleport_distance) {
     dtPolyRef ref = 0;
     vec3 nearest{0.0f};
+    lib_clock::scope lib;
     mesh_->query()->findNearestPoly(&p.x, &settings_.query_half_extents.x, crowd->getFilter(0), &ref, &nearest.x);
     if (ref) {
       ag->corridor.reset(ref, &nearest.x);
@@ -287,6 +292,7 @@ void navigation::sync_in(agent_entry& e, nav_agent& a) {
       ag->state = DT_CROWDAGENT_STATE_INVALID;
     }
   } else if (ag->state == DT_CROWDAGENT_STATE_WALKING) {
+    lib_clock::scope lib;
     ag->corridor.movePosition(&p.x, mesh_->query(), crowd->getFilter(0));
     dtVcopy(ag->npos, ag->corridor.getPos());
   }
@@ -302,6 +308,7 @@ void navigation::send_destination(agent_entry& e, nav_agent& a) {
   // Replanning while a plan is still being found would starve a chase.
   if (e.sent_serial != 0 && requesting(*ag)) return;
   e.sent_serial = a.destination_serial_ + 1;
+  lib_clock::scope lib;
   if (!a.has_destination_) {
     crowd->resetMoveTarget(e.crowd_index);
     return;
@@ -343,6 +350,7 @@ void navigation::set_params(agent_entry& e, nav_agent& a) {
   if (avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = g.slot_for(std::max(0.01f, a.agent_time_horizon));
   p.queryFilterType = 0;
+  lib_clock::scope lib;
   g.crowd->updateAgentParameters(e.crowd_index, &p);
 }
 
@@ -366,6 +374,7 @@ void navigation::read_out(agent_entry& e, nav_agent& a, float dt) {
       std::vector<float>& pts = straight_path_;
       pts.resize(static_cast<std::size_t>(settings_.max_path_polys) * 3);
       int n = 0;
+      lib_clock::scope lib;
       mesh_->query()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
                                        ag->corridor.getPathCount(), pts.data(), nullptr, nullptr, &n,
                                        settings_.max_path_polys);
@@ -410,7 +419,10 @@ void navigation::physics_step(float dt) {
   for (agent_entry& e : agents_) {
     nav_agent& a = *e.agent;
     if (e.mask != a.avoidance_mask) {
-      if (e.crowd_index >= 0) groups_[e.mask]->crowd->removeAgent(e.crowd_index);
+      if (e.crowd_index >= 0) {
+        lib_clock::scope lib;
+        groups_[e.mask]->crowd->removeAgent(e.crowd_index);
+      }
       e.mask = a.avoidance_mask;
       place(e, a);
     }
@@ -419,7 +431,10 @@ void navigation::physics_step(float dt) {
     send_destination(e, a);
     set_params(e, a);
   }
-  for (auto& [mask, g] : groups_) g->crowd->update(dt, nullptr);
+  for (auto& [mask, g] : groups_) {
+    lib_clock::scope lib;
+    g->crowd->update(dt, nullptr);
+  }
   // The hook may be game code: take the list first and re-check each agent.
   std::vector<ref<nav_agent>> moving;
   moving.reserve(agents_.size());

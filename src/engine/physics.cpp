@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/game_object.hpp"
+#include "engine/lib_clock.hpp"
 #include "engine/log.hpp"
 #include "engine/physics_impl.hpp"
 
@@ -94,6 +95,12 @@ void physics::impl::bind(world& world) {
 }
 
 void physics::impl::refresh() {
+  // Every entry was checked against the clock value of the last refresh: if
+  // no transform anywhere has changed since, none can have moved.
+  const std::uint64_t clock = transform_clock();
+  const bool moved_any = !refreshed || clock != refreshed_clock;
+  refreshed_clock = clock;
+  refreshed = true;
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     collider_entry& e = *colliders[i];
     if (e.dead) continue;
@@ -102,21 +109,23 @@ void physics::impl::refresh() {
       drop_collider(e);
       continue;
     }
-    refresh_entry(e, *c);
+    refresh_entry(e, *c, moved_any);
   }
   compact();
 }
 
-void physics::impl::refresh_entry(collider_entry& e, collider& c) {
+void physics::impl::refresh_entry(collider_entry& e, collider& c, bool moved_any) {
   shape_params p = params_of(e.kind, c);
-  const game_object& o = c.object();
-  bool changed = e.fresh || e.kind == collider_kind::other || !(p == e.params) || o.transform_changed_since(e.synced_clock);
+  bool changed = e.fresh || e.kind == collider_kind::other || !(p == e.params) ||
+                 (moved_any && c.object().transform_changed_since(e.synced_clock));
   if (changed) {
     e.shape = c.shape();
     e.params = p;
     e.synced_clock = transform_clock();
     e.fresh = false;
+    e.shape_dirty = true;
     btDbvtVolume v = volume_of(e.shape.aabb());
+    lib_clock::scope lib;
     tree.update(e.leaf, v);
   }
   if (changed || e.body_epoch != body_epoch) {
@@ -129,7 +138,10 @@ void physics::impl::refresh_entry(collider_entry& e, collider& c) {
 void physics::impl::drop_collider(collider_entry& e) {
   if (e.dead) return;
   remove_static(e);
-  if (e.leaf) tree.remove(e.leaf);
+  if (e.leaf) {
+    lib_clock::scope lib;
+    tree.remove(e.leaf);
+  }
   e.leaf = nullptr;
   collider_by_slot.erase(key(e.id));
   e.dead = true;
@@ -156,12 +168,22 @@ void physics::impl::compact() {
 template <class Fn>
 void physics::impl::candidates(const bounds& box, Fn&& fn) {
   if (!tree.m_root) return;
+  // the leaves are gathered first so that only the tree walk counts as library time
   struct collect : btDbvt::ICollide {
-    Fn& fn;
-    explicit collect(Fn& f) : fn(f) {}
-    void Process(const btDbvtNode* n) override { fn(*static_cast<collider_entry*>(n->data)); }
-  } policy(fn);
-  tree.collideTVNoStackAlloc(tree.m_root, volume_of(box), stack, policy);
+    std::vector<collider_entry*>& out;
+    explicit collect(std::vector<collider_entry*>& o) : out(o) {}
+    void Process(const btDbvtNode* n) override { out.push_back(static_cast<collider_entry*>(n->data)); }
+  };
+  std::vector<collider_entry*> found;
+  found.swap(leaves);
+  found.clear();
+  {
+    collect policy(found);
+    lib_clock::scope lib;
+    tree.collideTVNoStackAlloc(tree.m_root, volume_of(box), stack, policy);
+  }
+  for (collider_entry* e : found) fn(*e);
+  found.swap(leaves);
 }
 
 // ---------------------------------------------------------------- triggers
@@ -314,7 +336,10 @@ void physics::add_collider(collider& c) {
   e->serial = c.serial();
   e->kind = kind_of(c);
   e->shape = c.shape();
-  e->leaf = m.tree.insert(volume_of(e->shape.aabb()), e.get());
+  {
+    lib_clock::scope lib;
+    e->leaf = m.tree.insert(volume_of(e->shape.aabb()), e.get());
+  }
   m.collider_by_slot[impl::key(c.id())] = e.get();
   m.colliders.push_back(std::move(e));
 }
@@ -360,7 +385,10 @@ void physics::physics_step(float dt) {
   m.refresh();
   m.sync_statics();
   m.sync_bodies(dt);
-  m.dynamics.stepSimulation(dt, 0);
+  {
+    lib_clock::scope lib;
+    m.dynamics.stepSimulation(dt, 0);
+  }
   m.write_back_bodies();
   m.refresh();
   m.deliver_triggers(m.find_trigger_pairs());
@@ -440,7 +468,10 @@ static std::vector<ray_hit> run_ray(physics::impl& m, const vec3& origin, const 
     std::vector<collider_entry*> found;
     void Process(const btDbvtNode* n) override { found.push_back(static_cast<collider_entry*>(n->data)); }
   } policy;
-  btDbvt::rayTest(m.tree.m_root, to_bt(origin), to_bt(origin + d * limit), policy);
+  {
+    lib_clock::scope lib;
+    btDbvt::rayTest(m.tree.m_root, to_bt(origin), to_bt(origin + d * limit), policy);
+  }
   std::sort(policy.found.begin(), policy.found.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
   for (collider_entry* e : policy.found) {
     collider* c = m.resolve(*e);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/game_object.hpp"
+#include "engine/lib_clock.hpp"
 #include "engine/log.hpp"
 #include "engine/physics_impl.hpp"
 
@@ -33,6 +34,7 @@ btTransform pose(const vec3& p, const quat& q) { return btTransform(to_bt(q), to
 }  // namespace
 
 std::unique_ptr<btCollisionShape> make_bt_shape(const world_shape& s, btTransform& placed) {
+  lib_clock::scope lib;
   if (s.type == world_shape::kind::box) {
     auto box = std::make_unique<btBoxShape>(to_bt(s.half));
     // a thin box keeps its size: the margin lies inside the half-extents
@@ -62,13 +64,19 @@ bool same_shape(const world_shape& a, const world_shape& b, float tol) {
 }
 
 void physics::impl::remove_static(collider_entry& e) {
-  if (e.static_object) dynamics.removeCollisionObject(e.static_object.get());
+  if (e.static_object) {
+    lib_clock::scope lib;
+    dynamics.removeCollisionObject(e.static_object.get());
+  }
   e.static_object.reset();
   e.static_shape.reset();
 }
 
 void physics::impl::remove_body_from_world(body_entry& e) {
-  if (e.in_world && e.bt) dynamics.removeRigidBody(e.bt.get());
+  if (e.in_world && e.bt) {
+    lib_clock::scope lib;
+    dynamics.removeRigidBody(e.bt.get());
+  }
   e.in_world = false;
 }
 
@@ -83,9 +91,11 @@ void physics::impl::sync_statics() {
     }
     int layer = checked_layer(c->object());
     int group = static_cast<int>(1u << layer), mask = static_cast<int>(layer_masks[layer]);
-    if (e.static_object && same_shape(e.static_made_from, e.shape) && group == e.static_group &&
-        mask == e.static_mask)
-      continue;
+    // the shape is only compared again once it has changed
+    bool same = e.static_object && group == e.static_group && mask == e.static_mask &&
+                (!e.shape_dirty || same_shape(e.static_made_from, e.shape));
+    e.shape_dirty = false;
+    if (same) continue;
     // a static collider that moved or changed is rebuilt: that is rare
     remove_static(e);
     btTransform placed;
@@ -94,10 +104,15 @@ void physics::impl::sync_statics() {
     e.static_object->setCollisionShape(e.static_shape.get());
     e.static_object->setWorldTransform(placed);
     e.static_object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    dynamics.addCollisionObject(e.static_object.get(), group, mask);
+    {
+      lib_clock::scope lib;
+      dynamics.addCollisionObject(e.static_object.get(), group, mask);
+    }
     e.static_made_from = e.shape;
     e.static_group = group;
     e.static_mask = mask;
+    // a shape that does not equal itself (not finite) is rebuilt every step
+    e.shape_dirty = !same_shape(e.shape, e.shape);
   }
 }
 
@@ -137,6 +152,7 @@ struct static_sweep : btCollisionWorld::ClosestConvexResultCallback {
 
 btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, const btVector3& v, float dt, int group,
                         int mask) {
+  lib_clock::scope lib;
   btVector3 lo, hi;
   bt.getCollisionShape()->getAabb(bt.getWorldTransform(), lo, hi);
   const btVector3 half = (hi - lo) * 0.5f;
@@ -230,6 +246,7 @@ void physics::impl::sync_bodies(float dt) {
     if (b.in_world && (group != b.group || mask != b.mask)) remove_body_from_world(b);
     bool added = false;
     if (!b.in_world) {
+      lib_clock::scope lib;
       dynamics.addRigidBody(b.bt.get(), group, mask);
       b.in_world = true;
       b.group = group;

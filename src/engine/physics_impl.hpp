@@ -40,6 +40,7 @@ struct collider_entry {
   shape_params params;
   std::uint64_t synced_clock = 0;
   bool fresh = true;
+  bool shape_dirty = true;  // changed since the static object was last checked against it
   btDbvtNode* leaf = nullptr;
 
   // the body it moves with, recomputed when the hierarchy or the bodies change
@@ -107,12 +108,15 @@ struct physics::impl {
 
   btDbvt tree;  // every registered collider, for queries and triggers
   btNodeStack stack;
+  std::vector<collider_entry*> leaves;  // scratch for tree walks
   std::vector<std::unique_ptr<collider_entry>> colliders;
   std::unordered_map<std::uint64_t, collider_entry*> collider_by_slot;
   std::vector<std::unique_ptr<body_entry>> bodies;
   std::unordered_map<std::uint64_t, body_entry*> body_by_slot;
   std::uint64_t body_epoch = 1;
   bool any_dead = false;
+  std::uint64_t refreshed_clock = 0;  // the transform clock at the last refresh
+  bool refreshed = false;
   std::vector<trigger_pair> pairs;  // touching after the last step
   std::set<int> warned_layers;
 
@@ -126,7 +130,7 @@ struct physics::impl {
 
   // registry and the query cache
   void refresh();
-  void refresh_entry(collider_entry& e, collider& c);
+  void refresh_entry(collider_entry& e, collider& c, bool moved_any);
   void drop_collider(collider_entry& e);
   void drop_body(body_entry& e);
   void compact();

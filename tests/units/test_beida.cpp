@@ -428,7 +428,9 @@ TEST_F(DamageInRoom, the_hurt_clip_plays_only_on_a_free_living_monster_or_pet_on
     const bool started = u.gongji_donghua_zhuangtai.get() != was && in_clip(u, "Take Damage");
     EXPECT_EQ(started, c.plays);
     EXPECT_EQ(u.shoushang_cd0 != stamp, c.plays) << "the cooldown restarts with the clip";
-    if (u.siwang_bool) EXPECT_TRUE(in_clip(u, "Die")) << "the death clip plays on";
+    if (u.siwang_bool) {
+      EXPECT_TRUE(in_clip(u, "Die")) << "the death clip plays on";
+    }
   }
 }
 
