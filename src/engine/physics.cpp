@@ -188,11 +188,32 @@ void physics::impl::candidates(const bounds& box, Fn&& fn) {
 
 // ---------------------------------------------------------------- triggers
 
+// A pair needs a body on at least one side, and a level holds many triggers
+// with none (rooms, doors, plots). So a trigger with a body looks around
+// itself, and each collider with a body looks for the bodiless triggers
+// touching it; the tests per pair are the ones the trigger's side would make.
+// The sort at the end makes the order of discovery irrelevant.
 std::vector<trigger_pair> physics::impl::find_trigger_pairs() {
   std::vector<trigger_pair> found;
   std::vector<collider_entry*> near;
+  auto consider = [&](collider_entry& t, collider_entry& o, int t_layer) {
+    collider* oc = resolve(o);
+    if (!oc || !oc->is_active_and_enabled()) return;
+    // a pair of triggers is taken once, from the earlier one
+    if (oc->is_trigger && o.serial < t.serial) return;
+    if (!layers_collide(t_layer, checked_layer(oc->object()))) return;
+    bool t_body = t.body.world != 0, o_body = o.body.world != 0;
+    if (!t_body && !o_body) return;
+    if (t_body && o_body && t.body == o.body) return;
+    if (!shapes::overlap(t.shape, o.shape)) return;
+    bool t_first = t.serial < o.serial;
+    const collider_entry& lo = t_first ? t : o;
+    const collider_entry& hi = t_first ? o : t;
+    found.push_back({lo.serial, hi.serial, lo.id, hi.id});
+  };
   for (auto& tp : colliders) {
     collider_entry& t = *tp;
+    if (t.body.world == 0) continue;
     collider* tc = resolve(t);
     if (!tc || !tc->is_trigger || !tc->is_active_and_enabled()) continue;
     int t_layer = checked_layer(tc->object());
@@ -200,20 +221,21 @@ std::vector<trigger_pair> physics::impl::find_trigger_pairs() {
     candidates(t.shape.aabb(), [&](collider_entry& o) {
       if (&o != &t) near.push_back(&o);
     });
-    for (collider_entry* o : near) {
-      collider* oc = resolve(*o);
-      if (!oc || !oc->is_active_and_enabled()) continue;
-      // a pair of triggers is taken once, from the earlier one
-      if (oc->is_trigger && o->serial < t.serial) continue;
-      if (!layers_collide(t_layer, checked_layer(oc->object()))) continue;
-      bool t_body = t.body.world != 0, o_body = o->body.world != 0;
-      if (!t_body && !o_body) continue;
-      if (t_body && o_body && t.body == o->body) continue;
-      if (!shapes::overlap(t.shape, o->shape)) continue;
-      bool t_first = t.serial < o->serial;
-      const collider_entry& lo = t_first ? t : *o;
-      const collider_entry& hi = t_first ? *o : t;
-      found.push_back({lo.serial, hi.serial, lo.id, hi.id});
+    for (collider_entry* o : near) consider(t, *o, t_layer);
+  }
+  for (auto& op : colliders) {
+    collider_entry& o = *op;
+    if (o.body.world == 0 || o.dead) continue;
+    collider* oc = resolve(o);
+    if (!oc || !oc->is_active_and_enabled()) continue;
+    near.clear();
+    candidates(o.shape.aabb(), [&](collider_entry& t) {
+      if (&t != &o && t.body.world == 0) near.push_back(&t);
+    });
+    for (collider_entry* t : near) {
+      collider* tc = resolve(*t);
+      if (!tc || !tc->is_trigger || !tc->is_active_and_enabled()) continue;
+      consider(*t, o, checked_layer(tc->object()));
     }
   }
   std::sort(found.begin(), found.end());
