@@ -101,7 +101,10 @@ engine::game_object& make_unit(engine::world& w, const std::string& name, int ro
   for (const auto& spec : weapons) add_weapon(w, o, spec);
   auto& u = o.add_component<guaishuxing>();
   u.guai_leixing = row;
-  u.zhongli = !body.flying;
+  // Flyers keep their weight too: nothing else holds a body's height, so a
+  // weightless one keeps any upward push (the floor pushing out a wisp that
+  // tilts to aim) and drifts up to the height cap, over every hero's reach.
+  u.zhongli = true;
   return o;
 }
 
@@ -166,8 +169,10 @@ void make_monsters(engine::world& w, J& m) {
       {"brute", {0.7f, 2.4f}, {sword, shield}},
       {"archer", {}, {bow}},
       {"shaman", {}, {staff}},
-      {"bat", {0.4f, 1.0f, true}, {}},
-      {"wisp", {0.4f, 1.0f, true}, {orb}},
+      // flyers are slim, but their bodies stand as tall as the heroes' level
+      // shots fly (bows loose at 1.2, staffs at 1.1), or those pass overhead
+      {"bat", {0.4f, 1.6f, true}, {}},
+      {"wisp", {0.4f, 1.6f, true}, {orb}},
       {"charger", {0.6f, 1.8f}, {sword}},
       {"warlock", {}, {staff, shield}},
   }};

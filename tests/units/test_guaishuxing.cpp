@@ -379,7 +379,7 @@ TEST_F(UnitSetUp, movement_settings_and_patrol_on_the_spot) {
   EXPECT_EQ(grunt.ani->controller(), nullptr);
 
   guaishuxing& bat = spawn_row(54);
-  EXPECT_FALSE(bat.rig->use_gravity) << "a flying template turns gravity off";
+  EXPECT_TRUE(bat.rig->use_gravity) << "flyers keep their weight: nothing else holds their height";
 
   guaishuxing& hero = spawn_row(9);
   EXPECT_FALSE(hero.ai->enabled()) << "input steers the hero";
