@@ -1,7 +1,11 @@
 // Base of every behaviour. Override only the callbacks you use; the world calls
 // them in the frame order written in world.hpp.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/handle.hpp"
 
@@ -24,9 +28,11 @@ public:
   virtual void awake() {}
   virtual void on_enable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void late_update() {}
-  virtual void fixed_update() {}
+  // The base versions note that the class has no such callback, so the world
+  // stops visiting this component for it (the call itself did nothing).
+  virtual void update() { no_callbacks_ |= no_update; }
+  virtual void late_update() { no_callbacks_ |= no_late_update; }
+  virtual void fixed_update() { no_callbacks_ |= no_fixed_update; }
   virtual void on_trigger_enter(collider&) {}
   virtual void on_trigger_stay(collider&) {}
   virtual void on_trigger_exit(collider&) {}
@@ -44,11 +50,19 @@ public:
   bool is_active_and_enabled() const;
   bool started() const { return started_; }
 
+  // Small number naming this component's class (see detail::is_a).
+  std::uint32_t type_id() const { return type_; }
+
 private:
   friend class world;
   friend class game_object;
+  static constexpr std::uint8_t no_update = 1, no_late_update = 2, no_fixed_update = 4;
   game_object* object_ = nullptr;  // the owner outlives its components
   slot_id id_;
+  std::uint32_t type_ = 0;
+  std::uint64_t serial_ = 0;  // creation order
+  bool listed_ = false;       // queued to start
+  std::uint8_t no_callbacks_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -64,5 +78,40 @@ public:
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
 };
+
+namespace detail {
+// Class numbers: one per component class met (dynamic type) and one per type
+// asked for in a query. The answer "is a component of class d a T" is found
+// by dynamic_cast once per pair and kept, so look-ups never compare type names.
+std::uint32_t dynamic_type_id(const std::type_info& t);
+std::uint32_t new_query_id();
+template <class T>
+std::uint32_t query_id() {
+  static const std::uint32_t id = new_query_id();
+  return id;
+}
+// cast_table[query][dynamic type]: 0 not known yet, 1 yes, -1 no.
+inline std::vector<std::vector<signed char>> cast_table;
+inline signed char& cast_cell(std::uint32_t query, std::uint32_t dyn) {
+  if (query >= cast_table.size()) cast_table.resize(query + 1);
+  auto& row = cast_table[query];
+  if (dyn >= row.size()) row.resize(dyn + 1, 0);
+  return row[dyn];
+}
+template <class T>
+bool is_a(const component& c) {
+  signed char& cell = cast_cell(query_id<T>(), c.type_id());
+  if (cell == 0) cell = dynamic_cast<const T*>(&c) ? 1 : -1;
+  return cell > 0;
+}
+// Only valid once is_a<T>(*c) holds.
+template <class T>
+T* cast_to(component* c) {
+  if constexpr (std::is_base_of_v<component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 }  // namespace engine

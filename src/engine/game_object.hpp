@@ -32,7 +32,8 @@ public:
 
   // --- active state
   bool active_self() const { return active_self_; }
-  bool active_in_hierarchy() const;
+  // Kept up to date when this object or one above it changes.
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
   void set_active(bool on);
   bool is_template() const { return template_; }
   bool is_persistent() const { return persistent_; }
@@ -110,14 +111,14 @@ public:
   template <class T>
   T* get_component() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (!c->destroyed_ && detail::is_a<T>(*c)) return detail::cast_to<T>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> get_components() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (!c->destroyed_ && detail::is_a<T>(*c)) out.push_back(detail::cast_to<T>(c.get()));
     return out;
   }
   // This object first, then its descendants depth first in child order;
@@ -169,8 +170,28 @@ private:
   friend std::uint64_t transform_clock();
   game_object() = default;
   void attach(std::unique_ptr<component> c);
-  void touch_transform() { transform_stamp_ = ++transform_clock_; }
+  void touch_transform() {
+    transform_stamp_ = ++transform_clock_;
+    if (cached_) forget_world_transform();
+  }
+  // Drops the cached world values here and below (where any are held).
+  void forget_world_transform();
+  // Recomputes the cached active-in-hierarchy flag here and below.
+  void refresh_active_in_hierarchy();
+  std::uint64_t chain_stamp() const;
   static inline std::uint64_t transform_clock_ = 0;
+
+  // World values, each computed the way it always was and kept until this
+  // object or one above it moves. A child holds a value only while its parent
+  // holds the one it was made from, so forgetting stops where nothing is held.
+  enum : std::uint8_t { has_matrix = 1, has_inverse = 2, has_rotation = 4, has_scale = 8, has_position = 16, has_stamp = 32 };
+  mutable std::uint8_t cached_ = 0;
+  mutable mat4 world_matrix_{1.0f};
+  mutable mat4 world_inverse_{1.0f};
+  mutable quat world_rotation_ = identity_rotation();
+  mutable vec3 world_scale_{1.0f};
+  mutable vec3 world_position_{0.0f};
+  mutable std::uint64_t chain_stamp_ = 0;  // latest stamp here and above
 
   engine::world* world_ = nullptr;
   slot_id id_;
@@ -181,6 +202,7 @@ private:
   quat local_rotation_ = identity_rotation();
   vec3 local_scale_{1.0f};
   bool active_self_ = true;
+  bool active_in_hierarchy_ = true;
   bool template_ = false;
   bool persistent_ = false;
   bool destroyed_ = false;      // destruction has begun

@@ -1,6 +1,8 @@
 #include "engine/world.hpp"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/log.hpp"
 
@@ -23,6 +25,17 @@ component* resolve_component(const slot_id& id) {
 }
 slot_id id_of(const game_object* o) { return o->id(); }
 slot_id id_of(const component* c) { return c->id(); }
+
+std::uint32_t dynamic_type_id(const std::type_info& t) {
+  static std::unordered_map<const std::type_info*, std::uint32_t> ids;
+  auto [it, fresh] = ids.try_emplace(&t, static_cast<std::uint32_t>(ids.size()));
+  (void)fresh;
+  return it->second;
+}
+std::uint32_t new_query_id() {
+  static std::uint32_t next = 0;
+  return next++;
+}
 }  // namespace detail
 
 world::world() : serial_(g_next_serial++) { g_current = this; }
@@ -75,6 +88,7 @@ game_object& world::new_object(const std::string& name, game_object* parent, boo
   if (parent) {
     o.parent_ = parent->id_;
     parent->children_.push_back(o.id_);
+    o.active_in_hierarchy_ = parent->active_in_hierarchy_;
   }
   ++live_objects_;
   return o;
@@ -99,7 +113,16 @@ void world::register_component(component& c, game_object& owner) {
   slot.c = &c;
   c.object_ = &owner;
   c.id_ = {serial_, index, slot.gen};
-  if (!owner.template_) live_components_.push_back(c.id_);
+  c.type_ = detail::dynamic_type_id(typeid(c));
+  if (owner.template_) return;
+  c.serial_ = ++component_serial_;
+  if (c.type_ >= by_type_.size()) by_type_.resize(c.type_ + 1);
+  typed_list& list = by_type_[c.type_];
+  if (list.ids.size() >= list.compact_at) {
+    std::erase_if(list.ids, [&](const slot_id& id) { return component_at(id) == nullptr; });
+    list.compact_at = std::max<std::size_t>(32, list.ids.size() * 2);
+  }
+  list.ids.push_back(c.id_);
 }
 
 // ---------------------------------------------------------------- activation
@@ -114,6 +137,22 @@ void world::awaken(component& c) {
   // awake may have disabled or destroyed it
   component* still = component_at(id);
   if (still && still->enabled_ && still->object_->active_in_hierarchy()) still->on_enable();
+  still = component_at(id);
+  if (still && !still->started_ && !still->listed_ && !still->destroyed_) {
+    still->listed_ = true;
+    list_in_order(to_start_, *still);
+  }
+}
+
+void world::list_in_order(std::vector<listed>& list, const component& c) {
+  listed e{c.serial_, c.id_};
+  if (list.empty() || list.back().serial < e.serial) {
+    list.push_back(e);
+    return;
+  }
+  auto at = std::upper_bound(list.begin(), list.end(), e.serial,
+                             [](std::uint64_t s, const listed& x) { return s < x.serial; });
+  list.insert(at, e);
 }
 
 void world::activate_subtree(game_object& obj) {
@@ -154,6 +193,7 @@ game_object& world::clone_tree(const game_object& src, game_object* parent) {
   o.tag = src.tag;
   o.layer = src.layer;
   o.active_self_ = src.active_self_;
+  o.refresh_active_in_hierarchy();
   o.local_position_ = src.local_position_;
   o.local_rotation_ = src.local_rotation_;
   o.local_scale_ = src.local_scale_;
@@ -254,6 +294,8 @@ void world::destroy_now(game_object& obj) {
     auto& kids = p->children_;
     kids.erase(std::remove(kids.begin(), kids.end(), root_id), kids.end());
     o->parent_ = {};
+    o->refresh_active_in_hierarchy();
+    if (o->cached_) o->forget_world_transform();
   }
   free_tree(*o);
 }
@@ -267,6 +309,7 @@ void world::free_tree(game_object& obj) {
   std::vector<slot_id> comps;
   for (auto& c : obj.components_) comps.push_back(c->id_);
   kill_routines_of(obj.id_, comps);
+  if (!comps.empty()) lists_dirty_ = true;
   for (const slot_id& cid : comps) {
     auto& slot = components_[cid.index];
     slot.c = nullptr;
@@ -315,6 +358,68 @@ game_object* world::find(const std::string& name) const {
     });
   });
   return found;
+}
+
+std::vector<component*> world::components_of(std::uint32_t query, bool (*is_a)(const component&),
+                                             bool include_inactive, bool first_only) const {
+  // Each match gets a key that orders it as the scene walk would: root slot,
+  // then 1 + child index at each level, then 0 and the component's index (so
+  // an object's components come before its children's).
+  std::vector<component*> found;
+  std::vector<std::uint32_t> keys;
+  std::vector<std::size_t> starts;
+  std::vector<std::uint32_t> path;
+  for (std::uint32_t d = 0; d < by_type_.size(); ++d) {
+    const auto& ids = by_type_[d].ids;
+    signed char cell = detail::cast_cell(query, d);
+    if (cell == 0) {
+      for (const slot_id& id : ids)
+        if (component* c = component_at(id)) {
+          cell = is_a(*c) ? 1 : -1;
+          break;
+        }
+    }
+    if (cell <= 0) continue;
+    for (const slot_id& id : ids) {
+      component* c = component_at(id);
+      if (!c || c->destroyed_) continue;
+      const game_object* o = c->object_;
+      if (!include_inactive && !o->active_in_hierarchy_) continue;
+      path.clear();
+      const game_object* r = o;
+      for (const game_object* p = r->parent(); p; r = p, p = p->parent()) {
+        auto at = std::find(p->children_.begin(), p->children_.end(), r->id_);
+        path.push_back(static_cast<std::uint32_t>(at - p->children_.begin()) + 1);
+      }
+      if (r->template_ || r->destroyed_) continue;
+      std::uint32_t index = 0;
+      while (index < o->components_.size() && o->components_[index].get() != c) ++index;
+      starts.push_back(keys.size());
+      keys.push_back(r->id_.index);
+      keys.insert(keys.end(), path.rbegin(), path.rend());
+      keys.push_back(0);
+      keys.push_back(index);
+      found.push_back(c);
+    }
+  }
+  starts.push_back(keys.size());
+  std::vector<std::size_t> order(found.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto before = [&](std::size_t a, std::size_t b) {
+    return std::lexicographical_compare(keys.begin() + static_cast<std::ptrdiff_t>(starts[a]),
+                                        keys.begin() + static_cast<std::ptrdiff_t>(starts[a + 1]),
+                                        keys.begin() + static_cast<std::ptrdiff_t>(starts[b]),
+                                        keys.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]));
+  };
+  std::vector<component*> out;
+  if (first_only) {
+    if (!order.empty()) out.push_back(found[*std::min_element(order.begin(), order.end(), before)]);
+    return out;
+  }
+  std::sort(order.begin(), order.end(), before);
+  out.reserve(order.size());
+  for (std::size_t i : order) out.push_back(found[i]);
+  return out;
 }
 
 std::vector<game_object*> world::roots_in_creation_order() const {
@@ -440,13 +545,15 @@ void world::run_routines() {
 
 // ---------------------------------------------------------------- frame
 
+// Each callback list holds, in creation order, the live components that may
+// have that callback; one whose class lacks it leaves after its first call.
 template <class Fn>
-void world::for_each_live_component(Fn&& fn) {
-  std::size_t n = live_components_.size();
+void world::for_each_listed(const std::vector<listed>& list, Fn&& fn) {
+  std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    component* c = component_at(live_components_[i]);
+    component* c = component_at(list[i].id);
     if (!c || c->destroyed_ || !c->awoken_) continue;
-    if (!c->enabled_ || !c->object_->active_in_hierarchy()) continue;
+    if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;
     fn(*c);
   }
 }
@@ -457,33 +564,46 @@ void world::run_physics() {
   int guard = 0;
   while (physics_accumulator_ >= fixed_delta_time - 1e-9 && guard++ < 50) {
     physics_accumulator_ -= fixed_delta_time;
-    for_each_live_component([](component& c) {
-      if (c.started_) c.fixed_update();
+    for_each_listed(to_fixed_update_, [&](component& c) {
+      if (!c.started_ || (c.no_callbacks_ & component::no_fixed_update)) return;
+      c.fixed_update();
+      if (c.no_callbacks_ & component::no_fixed_update) lists_dirty_ = true;
     });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(fixed_delta_time);
   }
 }
 
 void world::run_components_start_update() {
-  std::size_t n = live_components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    component* c = component_at(live_components_[i]);
+  // What start() creates waits for the next frame. A component joins the
+  // update lists when it starts, in creation order, so the lists never hold
+  // the many components that sit unstarted on hidden objects.
+  std::size_t n_start = to_start_.size();
+  for (std::size_t i = 0; i < n_start; ++i) {
+    component* c = component_at(to_start_[i].id);
     if (!c || c->destroyed_ || !c->awoken_ || c->started_) continue;
-    if (!c->enabled_ || !c->object_->active_in_hierarchy()) continue;
+    if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;
     c->started_ = true;
+    lists_dirty_ = true;
+    list_in_order(to_update_, *c);
+    list_in_order(to_late_update_, *c);
+    list_in_order(to_fixed_update_, *c);
     c->start();
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    component* c = component_at(live_components_[i]);
-    if (!c || c->destroyed_ || !c->started_) continue;
-    if (!c->enabled_ || !c->object_->active_in_hierarchy()) continue;
+  std::size_t n_update = to_update_.size();
+  for (std::size_t i = 0; i < n_update; ++i) {
+    component* c = component_at(to_update_[i].id);
+    if (!c || c->destroyed_ || !c->started_ || (c->no_callbacks_ & component::no_update)) continue;
+    if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;
     c->update();
+    if (c->no_callbacks_ & component::no_update) lists_dirty_ = true;
   }
 }
 
 void world::run_late_update() {
-  for_each_live_component([](component& c) {
-    if (c.started_) c.late_update();
+  for_each_listed(to_late_update_, [&](component& c) {
+    if (!c.started_ || (c.no_callbacks_ & component::no_late_update)) return;
+    c.late_update();
+    if (c.no_callbacks_ & component::no_late_update) lists_dirty_ = true;
   });
 }
 
@@ -505,6 +625,7 @@ void world::end_of_frame() {
     slot.c = nullptr;
     ++slot.gen;
     free_components_.push_back(cid.index);
+    lists_dirty_ = true;
     if (it != list.end()) list.erase(it);
   }
 
@@ -530,9 +651,18 @@ void world::end_of_frame() {
     build_scene(name);
   }
 
-  live_components_.erase(std::remove_if(live_components_.begin(), live_components_.end(),
-                                        [&](const slot_id& id) { return component_at(id) == nullptr; }),
-                         live_components_.end());
+  if (!lists_dirty_) return;
+  lists_dirty_ = false;
+  auto gone_or = [&](std::vector<listed>& list, auto&& drop) {
+    std::erase_if(list, [&](const listed& e) {
+      const component* c = component_at(e.id);
+      return c == nullptr || drop(*c);
+    });
+  };
+  gone_or(to_start_, [](const component& c) { return c.started_; });
+  gone_or(to_update_, [](const component& c) { return (c.no_callbacks_ & component::no_update) != 0; });
+  gone_or(to_late_update_, [](const component& c) { return (c.no_callbacks_ & component::no_late_update) != 0; });
+  gone_or(to_fixed_update_, [](const component& c) { return (c.no_callbacks_ & component::no_fixed_update) != 0; });
 }
 
 void world::step(float dt) {
@@ -562,10 +692,19 @@ void world::run_for(float seconds, float dt) {
 
 // ---------------------------------------------------------------- game_object
 
-bool game_object::active_in_hierarchy() const {
-  for (const game_object* o = this; o; o = o->parent())
-    if (!o->active_self_) return false;
-  return true;
+void game_object::refresh_active_in_hierarchy() {
+  game_object* p = parent();
+  bool now = active_self_ && (!p || p->active_in_hierarchy_);
+  if (now == active_in_hierarchy_) return;  // what is below already agrees
+  active_in_hierarchy_ = now;
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (game_object* c = child(i)) c->refresh_active_in_hierarchy();
+}
+
+void game_object::forget_world_transform() {
+  cached_ = 0;
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (game_object* c = child(i); c && c->cached_) c->forget_world_transform();
 }
 
 void game_object::set_active(bool on) {
@@ -573,16 +712,22 @@ void game_object::set_active(bool on) {
   bool was = active_in_hierarchy();
   if (!on && was && !destroyed_) world_->deactivate_subtree(*this);
   active_self_ = on;
+  refresh_active_in_hierarchy();
   if (on && !was && active_in_hierarchy() && !destroyed_) world_->activate_subtree(*this);
 }
 
 std::uint64_t transform_clock() { return game_object::transform_clock_; }
 
-bool game_object::transform_changed_since(std::uint64_t t) const {
-  for (const game_object* o = this; o; o = o->parent())
-    if (o->transform_stamp_ > t) return true;
-  return false;
+std::uint64_t game_object::chain_stamp() const {
+  if (!(cached_ & has_stamp)) {
+    const game_object* p = parent();
+    chain_stamp_ = p ? std::max(transform_stamp_, p->chain_stamp()) : transform_stamp_;
+    cached_ |= has_stamp;
+  }
+  return chain_stamp_;
 }
+
+bool game_object::transform_changed_since(std::uint64_t t) const { return chain_stamp() > t; }
 
 game_object* game_object::parent() const { return parent_.world ? world_->object_at(parent_) : nullptr; }
 
@@ -650,36 +795,62 @@ void game_object::set_parent(game_object* new_parent, bool keep_world) {
   }
   parent_ = new_parent ? new_parent->id_ : slot_id{};
   if (new_parent) new_parent->children_.push_back(id_);
+  refresh_active_in_hierarchy();
   touch_transform();
   if (keep_world) {
     set_position(wp);
     set_rotation(wr);
     vec3 ps = new_parent ? new_parent->lossy_scale() : vec3(1.0f);
     local_scale_ = vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    if (cached_) forget_world_transform();
   }
   if (live && !was_active && will_be_active) world_->activate_subtree(*this);
 }
 
 mat4 game_object::local_to_world() const {
-  mat4 local = glm::translate(mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-               glm::scale(mat4(1.0f), local_scale_);
-  if (game_object* p = parent()) return p->local_to_world() * local;
-  return local;
+  if (!(cached_ & has_matrix)) {
+    mat4 local = glm::translate(mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+                 glm::scale(mat4(1.0f), local_scale_);
+    if (game_object* p = parent())
+      world_matrix_ = p->local_to_world() * local;
+    else
+      world_matrix_ = local;
+    cached_ |= has_matrix;
+  }
+  return world_matrix_;
 }
 
 vec3 game_object::position() const {
-  if (game_object* p = parent()) return p->transform_point(local_position_);
-  return local_position_;
+  if (!(cached_ & has_position)) {
+    if (game_object* p = parent())
+      world_position_ = p->transform_point(local_position_);
+    else
+      world_position_ = local_position_;
+    cached_ |= has_position;
+  }
+  return world_position_;
 }
 
 quat game_object::rotation() const {
-  if (game_object* p = parent()) return glm::normalize(p->rotation() * local_rotation_);
-  return local_rotation_;
+  if (!(cached_ & has_rotation)) {
+    if (game_object* p = parent())
+      world_rotation_ = glm::normalize(p->rotation() * local_rotation_);
+    else
+      world_rotation_ = local_rotation_;
+    cached_ |= has_rotation;
+  }
+  return world_rotation_;
 }
 
 vec3 game_object::lossy_scale() const {
-  if (game_object* p = parent()) return p->lossy_scale() * local_scale_;
-  return local_scale_;
+  if (!(cached_ & has_scale)) {
+    if (game_object* p = parent())
+      world_scale_ = p->lossy_scale() * local_scale_;
+    else
+      world_scale_ = local_scale_;
+    cached_ |= has_scale;
+  }
+  return world_scale_;
 }
 
 void game_object::set_position(const vec3& p) {
@@ -707,7 +878,11 @@ void game_object::look_at(const vec3& target, const vec3& up) {
 vec3 game_object::transform_point(const vec3& local) const { return vec3(local_to_world() * vec4(local, 1.0f)); }
 
 vec3 game_object::inverse_transform_point(const vec3& world_point) const {
-  return vec3(glm::inverse(local_to_world()) * vec4(world_point, 1.0f));
+  if (!(cached_ & has_inverse)) {
+    world_inverse_ = glm::inverse(local_to_world());
+    cached_ |= has_inverse;
+  }
+  return vec3(world_inverse_ * vec4(world_point, 1.0f));
 }
 
 void game_object::attach(std::unique_ptr<component> c) {

@@ -71,20 +71,18 @@ public:
   std::size_t object_count() const { return live_objects_; }
 
   game_object* find(const std::string& name) const;
+  // In scene order: roots by slot, then depth first in child order, each
+  // object's components in order; inactive subtrees skipped unless asked.
   template <class T>
   T* find_object_of_type(bool include_inactive = false) const {
-    T* found = nullptr;
-    for_each_root([&](const game_object& r) {
-      if (!found) found = r.get_component_in_children<T>(include_inactive);
-    });
-    return found;
+    auto found = components_of(detail::query_id<T>(), &detail::is_a<T>, include_inactive, true);
+    return found.empty() ? nullptr : detail::cast_to<T>(found.front());
   }
   template <class T>
   std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
     std::vector<T*> out;
-    for_each_root([&](const game_object& r) {
-      for (T* t : r.get_components_in_children<T>(include_inactive)) out.push_back(t);
-    });
+    for (component* c : components_of(detail::query_id<T>(), &detail::is_a<T>, include_inactive, false))
+      out.push_back(detail::cast_to<T>(c));
     return out;
   }
   // Scene roots (no templates) in creation order.
@@ -157,6 +155,10 @@ public:
   void awaken(component& c);
 
 private:
+  struct listed {
+    std::uint64_t serial;
+    slot_id id;
+  };
   struct object_slot {
     std::unique_ptr<game_object> obj;
     std::uint32_t gen = 1;
@@ -198,14 +200,33 @@ private:
   }
   std::vector<game_object*> roots_in_creation_order() const;
   template <class Fn>
-  void for_each_live_component(Fn&& fn);
+  void for_each_listed(const std::vector<listed>& list, Fn&& fn);
+  // Live components of the classes that are a T (asked by query id, tested
+  // with is_a), in the order a walk of the scene roots would meet them.
+  std::vector<component*> components_of(std::uint32_t query, bool (*is_a)(const component&),
+                                        bool include_inactive, bool first_only) const;
 
   std::uint32_t serial_;
   std::vector<object_slot> objects_;
   std::vector<std::uint32_t> free_objects_;
   std::vector<component_slot> components_;
   std::vector<std::uint32_t> free_components_;
-  std::vector<slot_id> live_components_;  // creation order, compacted each frame
+  // Components by callback, in creation order (creation serial): awoken ones
+  // waiting to start, and started ones per callback; swept at frame end.
+  void list_in_order(std::vector<listed>& list, const component& c);
+  std::vector<listed> to_start_;
+  std::vector<listed> to_update_;
+  std::vector<listed> to_late_update_;
+  std::vector<listed> to_fixed_update_;
+  std::uint64_t component_serial_ = 0;
+  // Live components by class number, in creation order; dead ids are swept
+  // out whenever a list doubles.
+  struct typed_list {
+    std::vector<slot_id> ids;
+    std::size_t compact_at = 32;
+  };
+  std::vector<typed_list> by_type_;
+  bool lists_dirty_ = false;  // a list holds something to sweep out
   std::size_t live_objects_ = 0;
   std::uint64_t object_serial_ = 0;
 
