@@ -144,7 +144,7 @@ CHAPTER_NAMES = ["forest", "crypt", "ember", "void"]
 # its pool (more uncommon and rare kinds, rares in a frenzy) and its traits, so
 # its plain numbers stay near the first chapter's: a hero starting a chapter
 # fresh, without the picks of the chapters before, can still win it.
-CHAPTER_SCALE = [1.0, 0.85, 0.7, 0.5]
+CHAPTER_SCALE = [1.0, 0.85, 0.7, 0.45]
 
 # Traits the later chapters add to a kind (skill rows on column 42), from the
 # chapter given: crypt bats leave a poison cloud, ember chargers blow up as
@@ -201,7 +201,7 @@ BOSSES = [
     ("forest_treant_lord", 20, 2000, 1.8, 3, False, [46]),
     ("crypt_bone_king", 22, 2200, 1.6, 3.2, True, [45, 46]),
     ("ember_drake", 18, 2000, 1.5, 3.6, True, [45]),
-    ("void_herald", 16, 2000, 1.6, 3.8, True, [46, 45]),
+    ("void_herald", 14, 1800, 1.6, 3.8, True, [46, 45]),
 ]
 
 
