@@ -109,7 +109,7 @@ HEROES = [
      [(0, 70, 0), (0, 72, 0), (0, 73, 8), (0, 71, 0), (0, 74, 9)], 0),
     ("archer", 45, 800, 0.5, 7.5, (0.5, 1.8), (4, 12), 0.15, 1.6, 0, 0, [151],
      [(1, 75, 0), (1, 77, 0), (1, 78, 8), (1, 76, 0), (2, 79, 10)], 0),
-    ("guardian", 40, 1500, 0.9, 6, (0.5, 2.5), (3, 7), 0.05, 1.5, 2, 0, [98],
+    ("guardian", 40, 1500, 0.9, 6, (0.5, 2.5), (3, 7), 0.05, 1.5, 2, 0, [152],
      [(0, 71, 0), (0, 70, 10), (0, 73, 0), (0, 72, 0), (0, 74, 0)], 0.1),
     ("mage", 80, 700, 0.8, 6.5, (0.5, 1.6), (5, 13), 0.1, 1.8, 0, 0, [153],
      [(3, 80, 0), (4, 81, 9), (3, 82, 0), (4, 83, 0), (3, 84, 8)], 0),
@@ -158,6 +158,11 @@ MONSTER_KINDS = [
     ("warlock", 0, True, True, 1.4, 1.1, 0.8),
 ]
 CHAPTER_NAMES = ["forest", "crypt", "ember", "void"]
+# Damage and health factor of each chapter. A later chapter is harder through
+# its pool (more uncommon and rare kinds, rares in a frenzy) and its traits, so
+# its plain numbers stay near the first chapter's: a hero starting a chapter
+# fresh, without the picks of the chapters before, can still win it.
+CHAPTER_SCALE = [1.0, 0.85, 0.7, 0.45]
 
 # Traits the later chapters add to a kind (skill rows on column 42), from the
 # chapter given: crypt bats leave a poison cloud, ember chargers blow up as
@@ -172,7 +177,7 @@ TIER_NAMES = ["common", "uncommon", "rare"]
 
 def monster_row(chapter, tier, kind_index):
     name, flying, ranged, caster, dmg_m, hp_m, speed_m = MONSTER_KINDS[kind_index]
-    scale = (1 + 0.6 * chapter) * (1 + 0.35 * tier)
+    scale = CHAPTER_SCALE[chapter] * (1 + 0.35 * tier)
     dmg = round(9 * dmg_m * scale)
     hp = round(120 * hp_m * scale)
     speed = round(3.5 * speed_m * (1 + 0.05 * chapter), 1)
@@ -212,9 +217,9 @@ def trait(name, chapter):
 
 BOSSES = [
     ("forest_treant_lord", 20, 2000, 1.8, 3, False, [46]),
-    ("crypt_bone_king", 60, 5500, 1.6, 3.2, True, [45, 46]),
-    ("ember_drake", 75, 7000, 1.5, 3.6, True, [45]),
-    ("void_herald", 95, 9000, 1.4, 3.8, True, [46, 45]),
+    ("crypt_bone_king", 22, 2200, 1.6, 3.2, True, [45, 46]),
+    ("ember_drake", 18, 2000, 1.5, 3.6, True, [45]),
+    ("void_herald", 14, 1800, 1.6, 3.8, True, [46, 45]),
 ]
 
 

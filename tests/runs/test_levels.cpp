@@ -71,6 +71,27 @@ TEST_F(run_test, level_start_records_the_level_and_reads_the_hazard_periods) {
   EXPECT_FLOAT_EQ(c.daofeng_time, m().buff_fuzhi_num(142, glm::vec3(0.0f))->lie(82));
 }
 
+// Each shipped hero, created by a level start, is whole a few seconds in: an
+// own skill that hurt its bearer would kill it at set-up, before health is set.
+class HeroStart : public run_test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeroStart, the_hero_starts_a_level_alive_and_unhurt) {
+  const int hero = GetParam();
+  auto& heroes = m().shezhi_cundang->juese_str;
+  if (heroes.size() < 8) heroes.resize(8);
+  heroes[static_cast<std::size_t>(hero - 9)] = std::to_string(hero - 9) + "#1";  // owned
+  m().shezhi_cundang->juese_leixing = hero;
+  level(1);
+  seconds(3.0f);
+  guaishuxing* h = m().player.get();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->guai_leixing, hero);
+  EXPECT_FALSE(h->siwang_bool);
+  EXPECT_FLOAT_EQ(h->dangqian_shengmingzhi, h->yuanshi_shengmingzhi);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedHeroes, HeroStart, ::testing::Range(9, 17));
+
 // ---------------------------------------------------------------- sealing and tasks
 
 TEST_F(run_test, a_room_seals_when_the_hero_walks_in_and_draws_a_task) {

@@ -231,7 +231,7 @@ TEST_F(UnitSetUp, a_shipped_row_without_innate_buffs_gives_none) {
   EXPECT_TRUE(grunt.jiti_buff_shuju[0].empty());
   guaishuxing& guardian = spawn_row(11);
   ASSERT_EQ(guardian.jiti_buff_shuju[0].size(), 1u);
-  EXPECT_EQ(guardian.jiti_buff_shuju[0][0]->zidan_num, 98);
+  EXPECT_EQ(guardian.jiti_buff_shuju[0][0]->zidan_num, 152);
 }
 
 TEST_F(UnitSetUp, innate_buffs_are_running_once_set_up_is_done) {
@@ -309,10 +309,10 @@ TEST_F(UnitSetUp, only_the_hero_starts_capped_by_the_carried_health) {
     float carried;  // < 0: no run record for the level
     float expected;
   };
-  // hero row 9 has 1200 health, boss row 147 has 5500
+  // hero row 9 has 1200 health; boss row 147 has more than 1000 and starts whole
   const std::vector<health_case> cases = {
       {9, 800.0f, 800.0f}, {9, 5000.0f, 1200.0f}, {9, -1.0f, 1200.0f},
-      {147, 2000.0f, 5500.0f}, {50, 1.0f, -1.0f},
+      {147, 1000.0f, -1.0f}, {50, 1.0f, -1.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + " carried " + float_text(c.carried));
