@@ -162,7 +162,7 @@ CHAPTER_NAMES = ["forest", "crypt", "ember", "void"]
 # its pool (more uncommon and rare kinds, rares in a frenzy) and its traits, so
 # its plain numbers stay near the first chapter's: a hero starting a chapter
 # fresh, without the picks of the chapters before, can still win it.
-CHAPTER_SCALE = [1.0, 0.85, 0.7, 0.45]
+CHAPTER_SCALE = [1.0, 0.85, 0.7, 0.4]
 
 # Traits the later chapters add to a kind (skill rows on column 42), from the
 # chapter given: crypt bats leave a poison cloud, ember chargers blow up as
