@@ -5,9 +5,9 @@
 #include <deque>
 #include <filesystem>
 #include <sstream>
-#include <typeinfo>
 
 #include "core/jingtougenzong.hpp"
+#include "core/unit_rows.hpp"
 #include "engine/dungeon.hpp"
 #include "engine/indicators.hpp"
 #include "engine/widgets.hpp"
@@ -150,7 +150,7 @@ void bot::watch_level() {
     }
   }
   for (guaishuxing* g : seen_.units)
-    if (g->guai_leixing >= 146 && g->guai_leixing <= 149 && bosses_seen_.insert(g->weiyima).second)
+    if (g->guai_leixing >= unit_rows::boss_first && g->guai_leixing <= unit_rows::boss_last && bosses_seen_.insert(g->weiyima).second)
       say("boss " + std::to_string(g->guai_leixing) + " appears");
   auto* layout = seen_.layout;
   if (!layout) return;
@@ -565,7 +565,7 @@ bool bot::capture(guaishuxing& h) {
   }
   engine::collider* aim = h.mubiao_tra.get();
   guaishuxing* g = aim ? aim->object().get_component_in_parent<guaishuxing>() : nullptr;
-  if (!g || g->guai_npc_shuxing != 0 || g->dangqian_shengmingzhi <= 0.0f || g->guai_leixing >= 146) return false;
+  if (!g || g->guai_npc_shuxing != 0 || g->dangqian_shengmingzhi <= 0.0f || g->guai_leixing >= unit_rows::boss_first) return false;
   if (h.chongwu_game.size() > 4 || !bar_full(panels + "hud/bozhuo_quan")) return false;
   w_.input().press("L");
   return false;

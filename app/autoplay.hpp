@@ -6,8 +6,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -48,7 +46,7 @@ public:
   int cards_taken() const { return cards_taken_; }
 
 private:
-  // What the bot sees this frame: one walk over the scene, lists in scene order.
+  // What the bot sees this frame, gathered once per act(), lists in scene order.
   struct view {
     std::vector<guaishuxing*> units;
     std::vector<xianjing_shuxing*> traps;

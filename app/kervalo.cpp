@@ -7,6 +7,7 @@
 #include <string>
 
 #include "autoplay.hpp"
+#include "core/unit_rows.hpp"
 #include "progress_saves.hpp"
 #include "content/content.hpp"
 #include "engine/log.hpp"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   app.add_flag("--autoplay", autoplay, "a bot plays from the main menu through the levels");
   app.add_option("--levels", levels, "levels the bot plays (with --autoplay)")->check(CLI::Range(1, 16));
   auto* hero_opt = app.add_option("--hero", hero, "hero row the bot chooses on the hero page (with --autoplay)")
-                       ->check(CLI::Range(9, 16));
+                       ->check(CLI::Range(unit_rows::hero_first, unit_rows::hero_last));
   auto* start_opt =
       app.add_option("--start-level", start_level, "level the bot starts from the level list (with --autoplay)")
           ->check(CLI::Range(1, 16));

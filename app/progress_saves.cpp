@@ -2,13 +2,16 @@
 
 #include "content/content.hpp"
 #include "core/jingtougenzong.hpp"
+#include "core/unit_rows.hpp"
 #include "engine/world.hpp"
 
 namespace autoplay {
 
 std::string prepare_progress(const std::filesystem::path& save_dir, const std::filesystem::path& data_dir,
                              const progress& p) {
-  if (p.hero < 9 || p.hero > 16) return "hero " + std::to_string(p.hero) + " is not one of rows 9-16";
+  if (p.hero < unit_rows::hero_first || p.hero > unit_rows::hero_last)
+    return "hero " + std::to_string(p.hero) + " is not one of rows " + std::to_string(unit_rows::hero_first) + "-" +
+           std::to_string(unit_rows::hero_last);
   if (p.start_level < 1 || p.start_level > 16) return "level " + std::to_string(p.start_level) + " is not 1-16";
   // a world of its own: the manager's start-up reads what the folder holds,
   // and the game that follows reads what this one wrote
@@ -21,7 +24,7 @@ std::string prepare_progress(const std::filesystem::path& save_dir, const std::f
   jingtougenzong* m = jingtougenzong::jing.get();
   if (!m || !m->shezhi_cundang) return "the manager did not start";
   ::shezhi_cundang& s = *m->shezhi_cundang;
-  const std::size_t slot = static_cast<std::size_t>(p.hero - 9);
+  const std::size_t slot = static_cast<std::size_t>(p.hero - unit_rows::hero_first);
   if (s.juese_str.size() <= slot) return "the settings hold no slot for hero " + std::to_string(p.hero);
   s.juese_str[slot] = std::to_string(slot) + "#1";
   s.guanka_int = p.start_level;
