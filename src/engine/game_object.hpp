@@ -186,17 +186,23 @@ private:
   // holds the one it was made from, so forgetting stops where nothing is held.
   enum : std::uint8_t { has_matrix = 1, has_inverse = 2, has_rotation = 4, has_scale = 8, has_position = 16, has_stamp = 32 };
   mutable std::uint8_t cached_ = 0;
+  mutable std::uint64_t chain_stamp_ = 0;  // latest stamp here and above
   mutable mat4 world_matrix_{1.0f};
   mutable mat4 world_inverse_{1.0f};
   mutable quat world_rotation_ = identity_rotation();
   mutable vec3 world_scale_{1.0f};
   mutable vec3 world_position_{0.0f};
-  mutable std::uint64_t chain_stamp_ = 0;  // latest stamp here and above
 
   engine::world* world_ = nullptr;
   slot_id id_;
   slot_id parent_;
   std::vector<slot_id> children_;
+  // Stamped from a world-wide clock whenever children_ changes, so a child's
+  // remembered index is good while its parent's stamp is the one it saw.
+  std::uint64_t children_stamp_ = 0;
+  mutable std::uint64_t sibling_seen_stamp_ = 0;
+  mutable std::size_t sibling_seen_index_ = 0;
+  void children_changed();
   std::vector<std::unique_ptr<component>> components_;
   vec3 local_position_{0.0f};
   quat local_rotation_ = identity_rotation();

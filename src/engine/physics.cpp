@@ -94,16 +94,39 @@ void physics::impl::bind(world& world) {
     if (b->is_active_and_enabled()) owner->add_body(*b);
 }
 
-void physics::impl::refresh() {
+void physics::impl::refresh(bool bodies_only) {
   // Every entry was checked against the clock value of the last refresh: if
   // no transform anywhere has changed since, none can have moved.
   const std::uint64_t clock = transform_clock();
   const bool moved_any = !refreshed || clock != refreshed_clock;
+  // Only the step ran since the last refresh, and it moves nothing but body
+  // objects and what hangs under them: every collider there has a body, and
+  // no size or hierarchy can have changed. A body added or dropped meanwhile
+  // means a full pass.
+  bodies_only = bodies_only && refreshed && refreshed_epoch == body_epoch;
   refreshed_clock = clock;
+  refreshed_epoch = body_epoch;
   refreshed = true;
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
+  const std::size_t n = colliders.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // the entries, colliders and objects lie all over the heap, and this
+    // loop runs several times a frame: ask for their memory a few entries ahead
+    if (i + 16 < n) {
+      const char* entry = reinterpret_cast<const char*>(colliders[i + 16].get());
+      __builtin_prefetch(entry);
+      __builtin_prefetch(entry + 64);
+    }
+    if (i + 8 < n) {
+      const collider_entry* ahead = colliders[i + 8].get();
+      const char* c = static_cast<const char*>(ahead->hint_collider);
+      __builtin_prefetch(c);
+      __builtin_prefetch(c + 64);
+      // the object's cached stamp sits in its second line
+      __builtin_prefetch(static_cast<const char*>(ahead->hint_object) + 64);
+    }
     collider_entry& e = *colliders[i];
     if (e.dead) continue;
+    if (bodies_only && e.body.world == 0 && e.kind != collider_kind::other) continue;
     collider* c = resolve(e);
     if (!c) {
       drop_collider(e);
@@ -116,8 +139,8 @@ void physics::impl::refresh() {
 
 void physics::impl::refresh_entry(collider_entry& e, collider& c, bool moved_any) {
   shape_params p = params_of(e.kind, c);
-  bool changed = e.fresh || e.kind == collider_kind::other || !(p == e.params) ||
-                 (moved_any && c.object().transform_changed_since(e.synced_clock));
+  bool resized = e.fresh || e.kind == collider_kind::other || !(p == e.params);
+  bool changed = resized || (moved_any && c.object().transform_changed_since(e.synced_clock));
   if (changed) {
     e.shape = c.shape();
     e.params = p;
@@ -128,10 +151,14 @@ void physics::impl::refresh_entry(collider_entry& e, collider& c, bool moved_any
     lib_clock::scope lib;
     tree.update(e.leaf, v);
   }
-  if (changed || e.body_epoch != body_epoch) {
+  // the body is the nearest one at or above the object: only the hierarchy
+  // or the set of bodies can change which it is, not a move
+  const std::uint64_t hierarchy = w->structure_clock();
+  if (resized || e.body_epoch != body_epoch || e.body_hierarchy != hierarchy) {
     rigid_body* b = c.attached_rigid_body();
     e.body = b ? b->id() : slot_id{};
     e.body_epoch = body_epoch;
+    e.body_hierarchy = hierarchy;
   }
 }
 
@@ -358,6 +385,8 @@ void physics::add_collider(collider& c) {
   e->serial = c.serial();
   e->kind = kind_of(c);
   e->shape = c.shape();
+  e->hint_collider = &c;
+  e->hint_object = &c.object();
   {
     lib_clock::scope lib;
     e->leaf = m.tree.insert(volume_of(e->shape.aabb()), e.get());
@@ -412,7 +441,7 @@ void physics::physics_step(float dt) {
     m.dynamics.stepSimulation(dt, 0);
   }
   m.write_back_bodies();
-  m.refresh();
+  m.refresh(true);
   m.deliver_triggers(m.find_trigger_pairs());
   m.compact();
 }

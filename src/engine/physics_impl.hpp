@@ -30,22 +30,30 @@ struct shape_params {
 };
 
 struct collider_entry {
+  // what the refresh loop reads for every entry comes first, within two
+  // cache lines; the shapes follow
   slot_id id;
   std::uint64_t serial = 0;
   collider_kind kind = collider_kind::other;
   bool dead = false;
-
-  // cached world shape, refreshed when the transform or the params change
-  world_shape shape;
-  shape_params params;
-  std::uint64_t synced_clock = 0;
   bool fresh = true;
   bool shape_dirty = true;  // changed since the static object was last checked against it
-  btDbvtNode* leaf = nullptr;
+  shape_params params;
+  std::uint64_t synced_clock = 0;
 
   // the body it moves with, recomputed when the hierarchy or the bodies change
   slot_id body;
   std::uint64_t body_epoch = 0;
+  std::uint64_t body_hierarchy = 0;  // the world's structure clock when `body` was found
+
+  // where the collider and its object were when added: only read ahead of
+  // the refresh loop to fetch their memory early, never dereferenced
+  const void* hint_collider = nullptr;
+  const void* hint_object = nullptr;
+
+  // cached world shape, refreshed when the transform or the params change
+  world_shape shape;
+  btDbvtNode* leaf = nullptr;
 
   // a solid collider with no body is a static Bullet object
   std::unique_ptr<btCollisionShape> static_shape;
@@ -116,6 +124,7 @@ struct physics::impl {
   std::uint64_t body_epoch = 1;
   bool any_dead = false;
   std::uint64_t refreshed_clock = 0;  // the transform clock at the last refresh
+  std::uint64_t refreshed_epoch = 0;  // body_epoch at the last refresh
   bool refreshed = false;
   std::vector<trigger_pair> pairs;  // touching after the last step
   std::set<int> warned_layers;
@@ -129,7 +138,9 @@ struct physics::impl {
   void bind(world& world);
 
   // registry and the query cache
-  void refresh();
+  // bodies_only: right after the step moved the bodies, when no game code
+  // has run since the last refresh (see physics_step)
+  void refresh(bool bodies_only = false);
   void refresh_entry(collider_entry& e, collider& c, bool moved_any);
   void drop_collider(collider_entry& e);
   void drop_body(body_entry& e);

@@ -88,6 +88,7 @@ game_object& world::new_object(const std::string& name, game_object* parent, boo
   if (parent) {
     o.parent_ = parent->id_;
     parent->children_.push_back(o.id_);
+    parent->children_changed();
     o.active_in_hierarchy_ = parent->active_in_hierarchy_;
   }
   ++live_objects_;
@@ -112,6 +113,7 @@ void world::register_component(component& c, game_object& owner) {
   auto& slot = components_[index];
   slot.c = &c;
   c.object_ = &owner;
+  ++structure_clock_;
   c.id_ = {serial_, index, slot.gen};
   c.type_ = detail::dynamic_type_id(typeid(c));
   if (owner.template_) return;
@@ -285,6 +287,7 @@ void world::destroy_now(game_object& obj) {
       component* c = component_at(cid);
       if (!c || c->destroyed_) continue;
       c->destroyed_ = true;
+      ++structure_clock_;
       if (c->awoken_ && !tearing_down_) c->on_destroy();
     }
   }
@@ -293,6 +296,7 @@ void world::destroy_now(game_object& obj) {
   if (game_object* p = o->parent()) {
     auto& kids = p->children_;
     kids.erase(std::remove(kids.begin(), kids.end(), root_id), kids.end());
+    p->children_changed();
     o->parent_ = {};
     o->refresh_active_in_hierarchy();
     if (o->cached_) o->forget_world_transform();
@@ -387,10 +391,8 @@ std::vector<component*> world::components_of(std::uint32_t query, bool (*is_a)(c
       if (!include_inactive && !o->active_in_hierarchy_) continue;
       path.clear();
       const game_object* r = o;
-      for (const game_object* p = r->parent(); p; r = p, p = p->parent()) {
-        auto at = std::find(p->children_.begin(), p->children_.end(), r->id_);
-        path.push_back(static_cast<std::uint32_t>(at - p->children_.begin()) + 1);
-      }
+      for (const game_object* p = r->parent(); p; r = p, p = p->parent())
+        path.push_back(static_cast<std::uint32_t>(r->sibling_index()) + 1);
       if (r->template_ || r->destroyed_) continue;
       std::uint32_t index = 0;
       while (index < o->components_.size() && o->components_[index].get() != c) ++index;
@@ -617,6 +619,7 @@ void world::end_of_frame() {
     game_object& owner = *c->object_;
     if (c->awoken_ && c->enabled_ && owner.active_in_hierarchy()) c->on_disable();
     c->destroyed_ = true;
+    ++structure_clock_;
     if (c->awoken_) c->on_destroy();
     kill_routines_of({}, {cid});
     auto& list = owner.components_;
@@ -748,11 +751,16 @@ std::vector<game_object*> game_object::children() const {
   return out;
 }
 
+void game_object::children_changed() { children_stamp_ = ++world_->structure_clock_; }
+
 std::size_t game_object::sibling_index() const {
   game_object* p = parent();
   if (!p) return 0;
+  if (p->children_stamp_ != 0 && sibling_seen_stamp_ == p->children_stamp_) return sibling_seen_index_;
   auto it = std::find(p->children_.begin(), p->children_.end(), id_);
-  return static_cast<std::size_t>(it - p->children_.begin());
+  sibling_seen_index_ = static_cast<std::size_t>(it - p->children_.begin());
+  sibling_seen_stamp_ = p->children_stamp_;
+  return sibling_seen_index_;
 }
 
 void game_object::set_sibling_index(std::size_t i) {
@@ -761,6 +769,7 @@ void game_object::set_sibling_index(std::size_t i) {
   auto& kids = p->children_;
   kids.erase(std::remove(kids.begin(), kids.end(), id_), kids.end());
   kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(std::min(i, kids.size())), id_);
+  p->children_changed();
 }
 
 game_object* game_object::find_child(const std::string& child_name) const {
@@ -792,9 +801,13 @@ void game_object::set_parent(game_object* new_parent, bool keep_world) {
   if (game_object* old = parent()) {
     auto& kids = old->children_;
     kids.erase(std::remove(kids.begin(), kids.end(), id_), kids.end());
+    old->children_changed();
   }
   parent_ = new_parent ? new_parent->id_ : slot_id{};
-  if (new_parent) new_parent->children_.push_back(id_);
+  if (new_parent) {
+    new_parent->children_.push_back(id_);
+    new_parent->children_changed();
+  }
   refresh_active_in_hierarchy();
   touch_transform();
   if (keep_world) {

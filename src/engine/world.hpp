@@ -107,6 +107,9 @@ public:
   void run_for(float seconds, float dt = 1.0f / 60.0f);
   std::uint64_t frame_count() const { return frame_; }
 
+  // advances whenever any object's children or components change
+  std::uint64_t structure_clock() const { return structure_clock_; }
+
   // --- time
   float time() const { return static_cast<float>(time_); }
   float realtime() const { return static_cast<float>(realtime_); }
@@ -240,6 +243,9 @@ private:
   bool lists_dirty_ = false;  // a list holds something to sweep out
   std::size_t live_objects_ = 0;
   std::uint64_t object_serial_ = 0;
+  // advances whenever an object's children or components change
+  std::uint64_t structure_clock_ = 0;
+  friend class game_object;  // stamps its child list from structure_clock_
 
   std::vector<routine_entry> routines_;
   std::uint64_t routine_serial_ = 0;

@@ -353,6 +353,50 @@ TEST_F(PhysicsTest, TriggerEnterStayExitComeInPairOrder) {
   EXPECT_TRUE(log.empty()) << log.front();
 }
 
+// The step refreshes only what it moved before it looks for pairs, and a
+// collider's body is looked up again only when the hierarchy or the bodies
+// change: each way a collider gains a body or is carried must still be seen.
+TEST_F(PhysicsTest, TriggersSeeWhatTheStepCarriedAndBodiesGainedWithoutAMove) {
+  game_object& zone = box("zone", {0, 0, 0}, {2, 2, 2}, 0, /*trigger=*/true);
+  zone.add_component<contact_log>();
+
+  // carried into the zone by its own velocity: heard in that same step
+  game_object& flyer = ball("flyer", {-1.8f, 0, 0}, 0.5f);
+  auto& rb = flyer.add_component<rigid_body>();
+  rb.use_gravity = false;
+  step();
+  EXPECT_TRUE(log.empty());
+  rb.velocity = vec3(30, 0, 0);
+  step();
+  EXPECT_EQ(log, (strings{"zone enter flyer"}));
+  rb.velocity = vec3(0);
+  flyer.set_position({-30, 0, 0});
+  step();
+  log.clear();
+
+  // bodiless inside the zone: nothing, until it hangs under a body (keeping
+  // its place) or gets one of its own
+  game_object& hung = ball("hung", {0.2f, 0, 0}, 0.3f);
+  game_object& own = ball("own", {-0.2f, 0, 0}, 0.3f);
+  game_object& holder = w().create_object("holder");
+  holder.set_position({0.2f, 0, 0});
+  holder.add_component<rigid_body>().is_kinematic = true;
+  step();
+  EXPECT_TRUE(log.empty()) << log.front();
+  hung.set_parent(&holder, true);
+  step();
+  EXPECT_EQ(log, (strings{"zone enter hung"}));
+  log.clear();
+  own.add_component<rigid_body>().is_kinematic = true;
+  step();
+  EXPECT_EQ(log, (strings{"zone stay hung", "zone enter own"}));
+  log.clear();
+  // and loses it again when taken out from under the body
+  hung.set_parent(nullptr, true);
+  step();
+  EXPECT_EQ(log, (strings{"zone exit hung", "zone stay own"}));
+}
+
 TEST_F(PhysicsTest, LayerMatrixExcludesPairsBothWays) {
   physics& p = phys();
   p.set_layer_collision(8, 9, false);

@@ -4,6 +4,7 @@
 // every cached answer against a plain walk of the hierarchy, bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -175,6 +176,11 @@ TEST_F(WorldOrderTest, CachedAnswersMatchAPlainWalkThroughRandomEdits) {
                             engine::vec3(glm::inverse(plain_matrix(*o)) * engine::vec4(probe, 1.0f))));
       ASSERT_EQ(o->active_in_hierarchy(), plain_active(*o)) << "step " << step;
       ASSERT_EQ(o->transform_changed_since(mark), plain_changed_since(*o, mark)) << "step " << step;
+      if (const game_object* p = o->parent()) {
+        auto kids = p->children();
+        auto at = std::find(kids.begin(), kids.end(), o);
+        ASSERT_EQ(o->sibling_index(), static_cast<std::size_t>(at - kids.begin())) << "step " << step;
+      }
     }
     if (pick(10) == 0) mark = engine::transform_clock();
     for (bool inactive : {false, true}) {
