@@ -4,7 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
-#include <sstream>
+#include <string_view>
 
 #include "core/jingtougenzong.hpp"
 #include "core/unit_rows.hpp"
@@ -33,6 +33,19 @@ namespace {
 
 const std::string screens = "canvas/pingmu/";
 const std::string panels = screens + "guanka/zhandou/";
+// the screens and panels looked at every frame, spelled out once
+const std::string victory_screen = screens + "shengli";
+const std::string defeat_screen = screens + "shibai";
+const std::string loading_screen = screens + "jiazai";
+const std::string boss_screen = screens + "boss";
+const std::string start_control = screens + "zhujiemian/zhuye/yingxiong/chuzhan";
+const std::string new_game_control = screens + "zhujiemian/zhuye/shouye/xinyouxi";
+const std::string reward_panel = panels + "jiangli";
+const std::string task_panel = panels + "renwu";
+const std::string mutation_panel = panels + "tubian";
+const std::string map_panel = panels + "ditu";
+const std::string roll_bar = panels + "hud/fangun_quan";
+const std::string capture_bar = panels + "hud/bozhuo_quan";
 // how near a trap's centre the bot lets itself walk (a floor trap is 2 wide)
 constexpr float trap_margin = 2.6f;
 
@@ -42,15 +55,19 @@ std::string fixed2(double v) {
   return buf;
 }
 
-engine::game_object* under_main_interface(const std::string& path) {
+// Each part names a child of the one before; the last child of that name
+// wins, and a trailing '/' adds no empty part. Asked many times a frame, so
+// it walks the text in place rather than copying parts out of it.
+engine::game_object* under_main_interface(std::string_view path) {
   jiemian_kongzhi* ui = jiemian_kongzhi::jing.get();
   engine::game_object* o = ui ? &ui->object() : nullptr;
-  std::stringstream parts(path);
-  std::string name;
-  while (o && std::getline(parts, name, '/')) {
+  while (o && !path.empty()) {
+    const std::size_t cut = path.find('/');
+    const std::string_view name = path.substr(0, cut);
+    path = cut == std::string_view::npos ? std::string_view{} : path.substr(cut + 1);
     engine::game_object* next = nullptr;
-    for (engine::game_object* c : o->children())
-      if (c->name == name) next = c;
+    for (std::size_t i = o->child_count(); i-- > 0 && !next;)
+      if (engine::game_object* c = o->child(i); c && c->name == name) next = c;
     o = next;
   }
   return o;
@@ -72,12 +89,12 @@ void bot::say(const std::string& line) {
   std::fflush(out_);
 }
 
-bool bot::shown(const std::string& path) {
+bool bot::shown(std::string_view path) {
   engine::game_object* o = under_main_interface(path);
   return o && o->active_in_hierarchy();
 }
 
-bool bot::press(const std::string& path) {
+bool bot::press(std::string_view path) {
   engine::game_object* o = under_main_interface(path);
   if (!o || !o->active_in_hierarchy()) return false;
   engine::pointer_click(*o);
@@ -93,10 +110,13 @@ void bot::look() {
   // the world keeps components indexed by class, so four typed searches cost
   // what they find, in the scene order one walk would give
   seen_.units = w_.find_objects_of_type<guaishuxing>();
-  seen_.traps = w_.find_objects_of_type<xianjing_shuxing>();
   seen_.warnings = w_.find_objects_of_type<engine::circle_indicator>();
   seen_.layout = w_.find_object_of_type<engine::dungeon_layout>();
 }
+
+// Called before the bot presses anything this frame, so the traps are the
+// ones look() would have found.
+void bot::look_for_traps() { seen_.traps = w_.find_objects_of_type<xianjing_shuxing>(); }
 
 shengcheng_guai* bot::room_controller(const engine::dungeon_room& r) {
   engine::game_object* inst = r.instance.get();
@@ -128,7 +148,9 @@ void bot::act() {
     --press_cooldown_;
     return;
   }
+  // neither presses anything unless it returns true
   if (on_menus() || on_panels()) return;
+  look_for_traps();
   fight_or_walk();
 }
 
@@ -137,9 +159,7 @@ void bot::act() {
 void bot::watch_level() {
   if (w_.scene_name() != scene_) {
     scene_ = w_.scene_name();
-    room_state_.clear();
-    room_waves_.clear();
-    room_damage_.clear();
+    rooms_seen_.clear();
     rooms_built_.clear();
     build_step_ = 0;
     bosses_seen_.clear();
@@ -157,8 +177,15 @@ void bot::watch_level() {
   for (const engine::dungeon_room& r : layout->rooms) {
     shengcheng_guai* room = room_controller(r);
     if (!room) continue;
-    int& seen = room_state_.try_emplace(r.index, 0).first->second;
-    int& waves = room_waves_.try_emplace(r.index, room->chuguai_cishu).first->second;
+    const auto i = static_cast<std::size_t>(r.index);  // room_controller only finds rooms with an index
+    if (rooms_seen_.size() <= i) rooms_seen_.resize(i + 1);
+    room_seen& was = rooms_seen_[i];
+    if (!was.known) {
+      was.known = true;
+      was.waves = room->chuguai_cishu;
+    }
+    int& seen = was.state;
+    int& waves = was.waves;
     if (room->wancheng_bool == 1 && seen == 0)
       say("room " + std::to_string(r.index) + " sealed, task " + std::to_string(room->dangqian_renwu));
     if (room->chuguai_cishu != waves && room->wancheng_bool == 1)
@@ -168,7 +195,7 @@ void bot::watch_level() {
     // stays current, so a hit landing later in that frame starts a new total:
     // the cleared total is what the daily score was handed, else the last seen
     // while fighting.
-    long long& damage = room_damage_.try_emplace(r.index, 0).first->second;
+    long long& damage = was.damage;
     if (room->wancheng_bool == 1) damage = room->shanghai_zonghe;
     if (room->wancheng_bool == 2 && seen != 2) {
       ++rooms_cleared_;
@@ -227,7 +254,7 @@ void bot::watch_saves() {
 
 bool bot::on_menus() {
   // victory, defeat, loading and the boss intro cover the level screen
-  if (shown(screens + "shengli")) {
+  if (shown(victory_screen)) {
     if (!victory_seen_) {
       victory_seen_ = true;
       ++levels_won_;
@@ -240,7 +267,7 @@ bool bot::on_menus() {
     if (levels_won_ >= opt_.levels) result_ = outcome::won;
     return true;
   }
-  if (shown(screens + "shibai")) {
+  if (shown(defeat_screen)) {
     // a player revives while revives last
     auto* revive = under_main_interface(screens + "shibai/manxue");
     auto* b = revive ? revive->get_component<engine::button>() : nullptr;
@@ -254,9 +281,9 @@ bool bot::on_menus() {
     result_ = outcome::lost;
     return true;
   }
-  if (shown(screens + "jiazai") || shown(screens + "boss")) return true;
+  if (shown(loading_screen) || shown(boss_screen)) return true;
   if ((opt_.hero > 0 || opt_.start_level > 0) && setup_ != setup::done) return choose_hero_and_level();
-  if (shown(screens + "zhujiemian/zhuye/yingxiong/chuzhan")) {
+  if (shown(start_control)) {
     jingtougenzong* m = jingtougenzong::jing.get();
     int level = m && m->shezhi_cundang ? m->shezhi_cundang->guanka_int : 1;
     if (!w_.has_scene("rouge" + std::to_string(level))) {
@@ -264,9 +291,9 @@ bool bot::on_menus() {
       result_ = outcome::no_level;
       return true;
     }
-    return press(screens + "zhujiemian/zhuye/yingxiong/chuzhan");
+    return press(start_control);
   }
-  if (shown(screens + "zhujiemian/zhuye/shouye/xinyouxi")) return press(screens + "zhujiemian/zhuye/shouye/xinyouxi");
+  if (shown(new_game_control)) return press(new_game_control);
   return false;
 }
 
@@ -353,7 +380,7 @@ bool bot::press_level_entry() {
 }
 
 bool bot::on_panels() {
-  if (shown(panels + "jiangli")) {
+  if (shown(reward_panel)) {
     auto* card = under_main_interface(panels + "jiangli/ka0");
     auto* r = card ? card->get_component<rouge_shuxing>() : nullptr;
     if (r && press(panels + "jiangli/ka0")) {
@@ -362,7 +389,7 @@ bool bot::on_panels() {
     }
     return true;
   }
-  if (shown(panels + "renwu")) {
+  if (shown(task_panel)) {
     std::string pick = shown(panels + "renwu/renwu_ka") ? "renwu/renwu_ka" : "renwu/guding_ka";
     auto* card = under_main_interface(panels + pick);
     auto* r = card ? card->get_component<rouge_shuxing>() : nullptr;
@@ -372,7 +399,7 @@ bool bot::on_panels() {
     }
     return true;
   }
-  if (shown(panels + "tubian")) {
+  if (shown(mutation_panel)) {
     // tick the first card, as a player in a hurry would, passing over the one
     // whose description says the hero's own blows come back at it: a melee
     // hero cannot fight through that
@@ -387,7 +414,7 @@ bool bot::on_panels() {
     if (!press(panels + "tubian/queding")) say("mutation offer has no confirm control");
     return true;
   }
-  if (shown(panels + "ditu")) return press(panels + "ditu/guanbi");
+  if (shown(map_panel)) return press(panels + "ditu/guanbi");
   return false;
 }
 
@@ -455,7 +482,7 @@ void bot::fight_or_walk() {
     const engine::vec2 out = glm::normalize(off) * (c->radius + 1.5f);
     steer(engine::vec3(q.x + out.x, p.y, q.z + out.y));
     // rolling gets out faster than walking, when the roll is ready
-    if (bar_full(panels + "hud/fangun_quan")) w_.input().press("K");
+    if (bar_full(roll_bar)) w_.input().press("K");
     return;
   }
 
@@ -542,7 +569,7 @@ void bot::fight_or_walk() {
     }
 }
 
-bool bot::bar_full(const std::string& path) {
+bool bot::bar_full(std::string_view path) {
   engine::game_object* o = under_main_interface(path);
   auto* img = o && o->active_in_hierarchy() ? o->get_component<engine::image>() : nullptr;
   return img && img->fill_amount() >= 1.0f;
@@ -566,7 +593,7 @@ bool bot::capture(guaishuxing& h) {
   engine::collider* aim = h.mubiao_tra.get();
   guaishuxing* g = aim ? aim->object().get_component_in_parent<guaishuxing>() : nullptr;
   if (!g || g->guai_npc_shuxing != 0 || g->dangqian_shengmingzhi <= 0.0f || g->guai_leixing >= unit_rows::boss_first) return false;
-  if (h.chongwu_game.size() > 4 || !bar_full(panels + "hud/bozhuo_quan")) return false;
+  if (h.chongwu_game.size() > 4 || !bar_full(capture_bar)) return false;
   w_.input().press("L");
   return false;
 }
