@@ -58,9 +58,7 @@ std::string fixed2(double v) {
 // Each part names a child of the one before; the last child of that name
 // wins, and a trailing '/' adds no empty part. Asked many times a frame, so
 // it walks the text in place rather than copying parts out of it.
-engine::game_object* under_main_interface(std::string_view path) {
-  jiemian_kongzhi* ui = jiemian_kongzhi::jing.get();
-  engine::game_object* o = ui ? &ui->object() : nullptr;
+engine::game_object* walk(engine::game_object* o, std::string_view path) {
   while (o && !path.empty()) {
     const std::size_t cut = path.find('/');
     const std::string_view name = path.substr(0, cut);
@@ -89,15 +87,32 @@ void bot::say(const std::string& line) {
   std::fflush(out_);
 }
 
+engine::game_object* bot::ui_at(std::string_view path) {
+  const bool on_screens = path.substr(0, screens.size()) == screens;
+  if (!on_screens || !screens_found_) {
+    jiemian_kongzhi* ui = jiemian_kongzhi::jing.get();
+    engine::game_object* root = ui ? &ui->object() : nullptr;
+    if (!on_screens) return walk(root, path);
+    screens_ = walk(root, std::string_view(screens).substr(0, screens.size() - 1));
+    screens_found_ = true;
+  }
+  return walk(screens_, path.substr(screens.size()));
+}
+
+void bot::click(engine::game_object& o) {
+  screens_found_ = false;  // a press may change the interface
+  engine::pointer_click(o);
+}
+
 bool bot::shown(std::string_view path) {
-  engine::game_object* o = under_main_interface(path);
+  engine::game_object* o = ui_at(path);
   return o && o->active_in_hierarchy();
 }
 
 bool bot::press(std::string_view path) {
-  engine::game_object* o = under_main_interface(path);
+  engine::game_object* o = ui_at(path);
   if (!o || !o->active_in_hierarchy()) return false;
-  engine::pointer_click(*o);
+  click(*o);
   press_cooldown_ = 20;  // a player takes a moment between presses
   return true;
 }
@@ -105,6 +120,7 @@ bool bot::press(std::string_view path) {
 void bot::look() {
   seen_.units.clear();
   seen_.traps.clear();
+  seen_.traps_found = false;
   seen_.warnings.clear();
   seen_.layout = nullptr;
   // the world keeps components indexed by class, so four typed searches cost
@@ -114,9 +130,15 @@ void bot::look() {
   seen_.layout = w_.find_object_of_type<engine::dungeon_layout>();
 }
 
-// Called before the bot presses anything this frame, so the traps are the
-// ones look() would have found.
-void bot::look_for_traps() { seen_.traps = w_.find_objects_of_type<xianjing_shuxing>(); }
+// The scene is as look() saw it as long as the bot has pressed nothing this
+// frame: whatever presses and then steers asks for the traps first.
+const std::vector<xianjing_shuxing*>& bot::traps() {
+  if (!seen_.traps_found) {
+    seen_.traps = w_.find_objects_of_type<xianjing_shuxing>();
+    seen_.traps_found = true;
+  }
+  return seen_.traps;
+}
 
 shengcheng_guai* bot::room_controller(const engine::dungeon_room& r) {
   engine::game_object* inst = r.instance.get();
@@ -135,6 +157,7 @@ shengcheng_guai* bot::room_controller(const engine::dungeon_room& r) {
 
 void bot::act() {
   if (result_ != outcome::playing) return;
+  screens_found_ = false;  // the world has stepped since the last look
   look();
   watch_level();
   if (w_.time_precise() > opt_.max_seconds) {
@@ -150,7 +173,6 @@ void bot::act() {
   }
   // neither presses anything unless it returns true
   if (on_menus() || on_panels()) return;
-  look_for_traps();
   fight_or_walk();
 }
 
@@ -269,7 +291,7 @@ bool bot::on_menus() {
   }
   if (shown(defeat_screen)) {
     // a player revives while revives last
-    auto* revive = under_main_interface(screens + "shibai/manxue");
+    auto* revive = ui_at(screens + "shibai/manxue");
     auto* b = revive ? revive->get_component<engine::button>() : nullptr;
     if (b && b->interactable && press(screens + "shibai/manxue")) {
       ++revives_;
@@ -356,7 +378,7 @@ bool bot::choose_hero_and_level() {
 
 bool bot::press_level_entry() {
   const std::string levels = screens + "zhujiemian/zhuye/guanka";
-  engine::game_object* list = under_main_interface(levels + "/guanka_lie");
+  engine::game_object* list = ui_at(levels + "/guanka_lie");
   if (!list || !shown(levels)) return true;
   bool filled = false;
   for (engine::game_object* e : list->children()) {
@@ -370,7 +392,7 @@ bool bot::press_level_entry() {
       result_ = outcome::stuck;
       return true;
     }
-    engine::pointer_click(*e);
+    click(*e);
     press_cooldown_ = 20;
     return true;
   }
@@ -381,7 +403,7 @@ bool bot::press_level_entry() {
 
 bool bot::on_panels() {
   if (shown(reward_panel)) {
-    auto* card = under_main_interface(panels + "jiangli/ka0");
+    auto* card = ui_at(panels + "jiangli/ka0");
     auto* r = card ? card->get_component<rouge_shuxing>() : nullptr;
     if (r && press(panels + "jiangli/ka0")) {
       ++cards_taken_;
@@ -391,7 +413,7 @@ bool bot::on_panels() {
   }
   if (shown(task_panel)) {
     std::string pick = shown(panels + "renwu/renwu_ka") ? "renwu/renwu_ka" : "renwu/guding_ka";
-    auto* card = under_main_interface(panels + pick);
+    auto* card = ui_at(panels + pick);
     auto* r = card ? card->get_component<rouge_shuxing>() : nullptr;
     if (r && press(panels + pick)) {
       ++cards_taken_;
@@ -405,7 +427,7 @@ bool bot::on_panels() {
     // hero cannot fight through that
     for (int i = 0; i < 3; ++i) {
       const std::string ka = panels + "tubian/ka" + std::to_string(i);
-      auto* card = under_main_interface(ka);
+      auto* card = ui_at(ka);
       auto* t = card && card->active_in_hierarchy() ? card->get_component<tubian_shuxing>() : nullptr;
       if (!t || t->tubian_leixing == changjing_kaishi::tubian_shared_damage) continue;
       if (shown(ka + "/queding") && press(ka + "/queding")) say("mutation taken " + std::to_string(t->tubian_leixing));
@@ -430,7 +452,7 @@ void bot::steer(const engine::vec3& toward) {
   d /= len;
   // step round spike traps as a player would: they push the heading away
   engine::vec2 away(0.0f);
-  for (xianjing_shuxing* t : seen_.traps) {
+  for (xianjing_shuxing* t : traps()) {
     const engine::vec3 q = t->object().position();
     engine::vec2 off(p.x - q.x, p.z - q.z);
     const float r = glm::length(off);
@@ -570,7 +592,7 @@ void bot::fight_or_walk() {
 }
 
 bool bot::bar_full(std::string_view path) {
-  engine::game_object* o = under_main_interface(path);
+  engine::game_object* o = ui_at(path);
   auto* img = o && o->active_in_hierarchy() ? o->get_component<engine::image>() : nullptr;
   return img && img->fill_amount() >= 1.0f;
 }
@@ -609,7 +631,8 @@ void bot::press_skills() {
   for (std::size_t i = 0; i < 3; ++i) {
     anniu_shuxing* b = ui->anniu_at(5 + i);
     if (!b || !b->anniu_bool__ || !b->object().active_in_hierarchy() || b->lengque_bili(cds[i]) < 1.0f) continue;
-    engine::pointer_click(b->object());
+    traps();  // steering later this frame goes by the scene as it was before the press
+    click(b->object());
     say("skill " + std::to_string(5 + i));
   }
 }
@@ -631,7 +654,7 @@ bool bot::build_here(shengcheng_guai& room) {
       if (!rooms_built_.insert(room.fangjian_int).second) return false;
       for (diban_jianzao* plot : room.object().get_components_in_children<diban_jianzao>())
         if (!plot->jianzhuwu) {
-          engine::pointer_click(plot->object());
+          click(plot->object());
           build_step_ = 1;
           build_wait_ = 0;
           return true;
@@ -643,12 +666,12 @@ bool bot::build_here(shengcheng_guai& room) {
       for (engine::game_object* c : cells->children()) {
         auto* cell = c->get_component<jianzhu_gezi>();
         if (!cell || !cell->jiesuo || !c->active_in_hierarchy()) continue;
-        engine::pointer_click(*c);
+        click(*c);
         build_step_ = 2;
         return true;
       }
       // nothing on offer: close the menu
-      if (engine::game_object* close = find("guanbi")) engine::pointer_click(*close);
+      if (engine::game_object* close = find("guanbi")) click(*close);
       build_step_ = 0;
       return true;
     }
@@ -656,13 +679,13 @@ bool bot::build_here(shengcheng_guai& room) {
       build_step_ = 0;
       input_shuxing* in = input_shuxing::jing.get();
       const int type = in ? in->zhuangbei_leixing : 0;
-      if (engine::game_object* build = find("jianzao")) engine::pointer_click(*build);
+      if (engine::game_object* build = find("jianzao")) click(*build);
       for (diban_jianzao* plot : room.object().get_components_in_children<diban_jianzao>())
         if (fangzi_shuxing* b = plot->jianzhuwu.get(); b && b->zhuangbei_leixing == type) {
           say("building " + std::to_string(type) + " placed");
           return true;
         }
-      if (engine::game_object* close = find("guanbi")) engine::pointer_click(*close);
+      if (engine::game_object* close = find("guanbi")) click(*close);
       return true;
     }
   }

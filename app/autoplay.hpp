@@ -49,19 +49,24 @@ public:
 private:
   // What the bot sees this frame, gathered once per act(), lists in scene order.
   // Traps matter only to steering, and finding them is the costly search, so
-  // they are gathered only on frames that reach the level's play.
+  // they are gathered on the frames that steer, before any press.
   struct view {
     std::vector<guaishuxing*> units;
     std::vector<xianjing_shuxing*> traps;
+    bool traps_found = false;
     std::vector<engine::circle_indicator*> warnings;
     engine::dungeon_layout* layout = nullptr;
   };
   void look();
-  void look_for_traps();
+  const std::vector<xianjing_shuxing*>& traps();
   shengcheng_guai* room_controller(const engine::dungeon_room& r);
   void say(const std::string& line);
   void watch_level();
   void watch_saves();
+  // The control at a path under the main interface, or null.
+  engine::game_object* ui_at(std::string_view path);
+  // Every press the bot makes goes through here.
+  void click(engine::game_object& o);
   bool press(std::string_view path);
   bool shown(std::string_view path);
   bool on_menus();
@@ -105,6 +110,9 @@ private:
   long long owed_seen_ = 0;  // damage the daily score was owed at the last look
   float roll_seen_ = 0.0f;   // start of the hero's last roll seen
   std::size_t pets_seen_ = 0;
+  // the screens' parent, found once per frame until the bot presses something
+  engine::game_object* screens_ = nullptr;
+  bool screens_found_ = false;
   engine::ref<guaishuxing> hero_seen_;
   engine::ref<guaishuxing> capturing_;
   std::set<int> rooms_built_;  // rooms whose plots the bot has tried, this level
