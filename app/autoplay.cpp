@@ -123,8 +123,8 @@ void bot::look() {
   seen_.traps_found = false;
   seen_.warnings.clear();
   seen_.layout = nullptr;
-  // the world keeps components indexed by class, so four typed searches cost
-  // what they find, in the scene order one walk would give
+  // the world keeps components indexed by class, so typed searches cost what
+  // they find, in the scene order one walk would give
   seen_.units = w_.find_objects_of_type<guaishuxing>();
   seen_.warnings = w_.find_objects_of_type<engine::circle_indicator>();
   seen_.layout = w_.find_object_of_type<engine::dungeon_layout>();
