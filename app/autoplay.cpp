@@ -4,7 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
-#include <sstream>
+#include <string_view>
 
 #include "core/jingtougenzong.hpp"
 #include "core/unit_rows.hpp"
@@ -33,6 +33,19 @@ namespace {
 
 const std::string screens = "canvas/pingmu/";
 const std::string panels = screens + "guanka/zhandou/";
+// the screens and panels looked at every frame, spelled out once
+const std::string victory_screen = screens + "shengli";
+const std::string defeat_screen = screens + "shibai";
+const std::string loading_screen = screens + "jiazai";
+const std::string boss_screen = screens + "boss";
+const std::string start_control = screens + "zhujiemian/zhuye/yingxiong/chuzhan";
+const std::string new_game_control = screens + "zhujiemian/zhuye/shouye/xinyouxi";
+const std::string reward_panel = panels + "jiangli";
+const std::string task_panel = panels + "renwu";
+const std::string mutation_panel = panels + "tubian";
+const std::string map_panel = panels + "ditu";
+const std::string roll_bar = panels + "hud/fangun_quan";
+const std::string capture_bar = panels + "hud/bozhuo_quan";
 // how near a trap's centre the bot lets itself walk (a floor trap is 2 wide)
 constexpr float trap_margin = 2.6f;
 
@@ -42,15 +55,17 @@ std::string fixed2(double v) {
   return buf;
 }
 
-engine::game_object* under_main_interface(const std::string& path) {
-  jiemian_kongzhi* ui = jiemian_kongzhi::jing.get();
-  engine::game_object* o = ui ? &ui->object() : nullptr;
-  std::stringstream parts(path);
-  std::string name;
-  while (o && std::getline(parts, name, '/')) {
+// Each part names a child of the one before; the last child of that name
+// wins, and a trailing '/' adds no empty part. Asked many times a frame, so
+// it walks the text in place rather than copying parts out of it.
+engine::game_object* walk(engine::game_object* o, std::string_view path) {
+  while (o && !path.empty()) {
+    const std::size_t cut = path.find('/');
+    const std::string_view name = path.substr(0, cut);
+    path = cut == std::string_view::npos ? std::string_view{} : path.substr(cut + 1);
     engine::game_object* next = nullptr;
-    for (engine::game_object* c : o->children())
-      if (c->name == name) next = c;
+    for (std::size_t i = o->child_count(); i-- > 0 && !next;)
+      if (engine::game_object* c = o->child(i); c && c->name == name) next = c;
     o = next;
   }
   return o;
@@ -72,15 +87,32 @@ void bot::say(const std::string& line) {
   std::fflush(out_);
 }
 
-bool bot::shown(const std::string& path) {
-  engine::game_object* o = under_main_interface(path);
+engine::game_object* bot::ui_at(std::string_view path) {
+  const bool on_screens = path.substr(0, screens.size()) == screens;
+  if (!on_screens || !screens_found_) {
+    jiemian_kongzhi* ui = jiemian_kongzhi::jing.get();
+    engine::game_object* root = ui ? &ui->object() : nullptr;
+    if (!on_screens) return walk(root, path);
+    screens_ = walk(root, std::string_view(screens).substr(0, screens.size() - 1));
+    screens_found_ = true;
+  }
+  return walk(screens_, path.substr(screens.size()));
+}
+
+void bot::click(engine::game_object& o) {
+  screens_found_ = false;  // a press may change the interface
+  engine::pointer_click(o);
+}
+
+bool bot::shown(std::string_view path) {
+  engine::game_object* o = ui_at(path);
   return o && o->active_in_hierarchy();
 }
 
-bool bot::press(const std::string& path) {
-  engine::game_object* o = under_main_interface(path);
+bool bot::press(std::string_view path) {
+  engine::game_object* o = ui_at(path);
   if (!o || !o->active_in_hierarchy()) return false;
-  engine::pointer_click(*o);
+  click(*o);
   press_cooldown_ = 20;  // a player takes a moment between presses
   return true;
 }
@@ -88,14 +120,24 @@ bool bot::press(const std::string& path) {
 void bot::look() {
   seen_.units.clear();
   seen_.traps.clear();
+  seen_.traps_found = false;
   seen_.warnings.clear();
   seen_.layout = nullptr;
-  // the world keeps components indexed by class, so four typed searches cost
-  // what they find, in the scene order one walk would give
+  // the world keeps components indexed by class, so typed searches cost what
+  // they find, in the scene order one walk would give
   seen_.units = w_.find_objects_of_type<guaishuxing>();
-  seen_.traps = w_.find_objects_of_type<xianjing_shuxing>();
   seen_.warnings = w_.find_objects_of_type<engine::circle_indicator>();
   seen_.layout = w_.find_object_of_type<engine::dungeon_layout>();
+}
+
+// The scene is as look() saw it as long as the bot has pressed nothing this
+// frame: whatever presses and then steers asks for the traps first.
+const std::vector<xianjing_shuxing*>& bot::traps() {
+  if (!seen_.traps_found) {
+    seen_.traps = w_.find_objects_of_type<xianjing_shuxing>();
+    seen_.traps_found = true;
+  }
+  return seen_.traps;
 }
 
 shengcheng_guai* bot::room_controller(const engine::dungeon_room& r) {
@@ -115,6 +157,7 @@ shengcheng_guai* bot::room_controller(const engine::dungeon_room& r) {
 
 void bot::act() {
   if (result_ != outcome::playing) return;
+  screens_found_ = false;  // the world has stepped since the last look
   look();
   watch_level();
   if (w_.time_precise() > opt_.max_seconds) {
@@ -128,6 +171,7 @@ void bot::act() {
     --press_cooldown_;
     return;
   }
+  // neither presses anything unless it returns true
   if (on_menus() || on_panels()) return;
   fight_or_walk();
 }
@@ -137,9 +181,7 @@ void bot::act() {
 void bot::watch_level() {
   if (w_.scene_name() != scene_) {
     scene_ = w_.scene_name();
-    room_state_.clear();
-    room_waves_.clear();
-    room_damage_.clear();
+    rooms_seen_.clear();
     rooms_built_.clear();
     build_step_ = 0;
     bosses_seen_.clear();
@@ -157,8 +199,15 @@ void bot::watch_level() {
   for (const engine::dungeon_room& r : layout->rooms) {
     shengcheng_guai* room = room_controller(r);
     if (!room) continue;
-    int& seen = room_state_.try_emplace(r.index, 0).first->second;
-    int& waves = room_waves_.try_emplace(r.index, room->chuguai_cishu).first->second;
+    const auto i = static_cast<std::size_t>(r.index);  // room_controller only finds rooms with an index
+    if (rooms_seen_.size() <= i) rooms_seen_.resize(i + 1);
+    room_seen& was = rooms_seen_[i];
+    if (!was.known) {
+      was.known = true;
+      was.waves = room->chuguai_cishu;
+    }
+    int& seen = was.state;
+    int& waves = was.waves;
     if (room->wancheng_bool == 1 && seen == 0)
       say("room " + std::to_string(r.index) + " sealed, task " + std::to_string(room->dangqian_renwu));
     if (room->chuguai_cishu != waves && room->wancheng_bool == 1)
@@ -168,7 +217,7 @@ void bot::watch_level() {
     // stays current, so a hit landing later in that frame starts a new total:
     // the cleared total is what the daily score was handed, else the last seen
     // while fighting.
-    long long& damage = room_damage_.try_emplace(r.index, 0).first->second;
+    long long& damage = was.damage;
     if (room->wancheng_bool == 1) damage = room->shanghai_zonghe;
     if (room->wancheng_bool == 2 && seen != 2) {
       ++rooms_cleared_;
@@ -227,7 +276,7 @@ void bot::watch_saves() {
 
 bool bot::on_menus() {
   // victory, defeat, loading and the boss intro cover the level screen
-  if (shown(screens + "shengli")) {
+  if (shown(victory_screen)) {
     if (!victory_seen_) {
       victory_seen_ = true;
       ++levels_won_;
@@ -240,9 +289,9 @@ bool bot::on_menus() {
     if (levels_won_ >= opt_.levels) result_ = outcome::won;
     return true;
   }
-  if (shown(screens + "shibai")) {
+  if (shown(defeat_screen)) {
     // a player revives while revives last
-    auto* revive = under_main_interface(screens + "shibai/manxue");
+    auto* revive = ui_at(screens + "shibai/manxue");
     auto* b = revive ? revive->get_component<engine::button>() : nullptr;
     if (b && b->interactable && press(screens + "shibai/manxue")) {
       ++revives_;
@@ -254,9 +303,9 @@ bool bot::on_menus() {
     result_ = outcome::lost;
     return true;
   }
-  if (shown(screens + "jiazai") || shown(screens + "boss")) return true;
+  if (shown(loading_screen) || shown(boss_screen)) return true;
   if ((opt_.hero > 0 || opt_.start_level > 0) && setup_ != setup::done) return choose_hero_and_level();
-  if (shown(screens + "zhujiemian/zhuye/yingxiong/chuzhan")) {
+  if (shown(start_control)) {
     jingtougenzong* m = jingtougenzong::jing.get();
     int level = m && m->shezhi_cundang ? m->shezhi_cundang->guanka_int : 1;
     if (!w_.has_scene("rouge" + std::to_string(level))) {
@@ -264,9 +313,9 @@ bool bot::on_menus() {
       result_ = outcome::no_level;
       return true;
     }
-    return press(screens + "zhujiemian/zhuye/yingxiong/chuzhan");
+    return press(start_control);
   }
-  if (shown(screens + "zhujiemian/zhuye/shouye/xinyouxi")) return press(screens + "zhujiemian/zhuye/shouye/xinyouxi");
+  if (shown(new_game_control)) return press(new_game_control);
   return false;
 }
 
@@ -329,7 +378,7 @@ bool bot::choose_hero_and_level() {
 
 bool bot::press_level_entry() {
   const std::string levels = screens + "zhujiemian/zhuye/guanka";
-  engine::game_object* list = under_main_interface(levels + "/guanka_lie");
+  engine::game_object* list = ui_at(levels + "/guanka_lie");
   if (!list || !shown(levels)) return true;
   bool filled = false;
   for (engine::game_object* e : list->children()) {
@@ -343,7 +392,7 @@ bool bot::press_level_entry() {
       result_ = outcome::stuck;
       return true;
     }
-    engine::pointer_click(*e);
+    click(*e);
     press_cooldown_ = 20;
     return true;
   }
@@ -353,8 +402,8 @@ bool bot::press_level_entry() {
 }
 
 bool bot::on_panels() {
-  if (shown(panels + "jiangli")) {
-    auto* card = under_main_interface(panels + "jiangli/ka0");
+  if (shown(reward_panel)) {
+    auto* card = ui_at(panels + "jiangli/ka0");
     auto* r = card ? card->get_component<rouge_shuxing>() : nullptr;
     if (r && press(panels + "jiangli/ka0")) {
       ++cards_taken_;
@@ -362,9 +411,9 @@ bool bot::on_panels() {
     }
     return true;
   }
-  if (shown(panels + "renwu")) {
+  if (shown(task_panel)) {
     std::string pick = shown(panels + "renwu/renwu_ka") ? "renwu/renwu_ka" : "renwu/guding_ka";
-    auto* card = under_main_interface(panels + pick);
+    auto* card = ui_at(panels + pick);
     auto* r = card ? card->get_component<rouge_shuxing>() : nullptr;
     if (r && press(panels + pick)) {
       ++cards_taken_;
@@ -372,13 +421,13 @@ bool bot::on_panels() {
     }
     return true;
   }
-  if (shown(panels + "tubian")) {
+  if (shown(mutation_panel)) {
     // tick the first card, as a player in a hurry would, passing over the one
     // whose description says the hero's own blows come back at it: a melee
     // hero cannot fight through that
     for (int i = 0; i < 3; ++i) {
       const std::string ka = panels + "tubian/ka" + std::to_string(i);
-      auto* card = under_main_interface(ka);
+      auto* card = ui_at(ka);
       auto* t = card && card->active_in_hierarchy() ? card->get_component<tubian_shuxing>() : nullptr;
       if (!t || t->tubian_leixing == changjing_kaishi::tubian_shared_damage) continue;
       if (shown(ka + "/queding") && press(ka + "/queding")) say("mutation taken " + std::to_string(t->tubian_leixing));
@@ -387,7 +436,7 @@ bool bot::on_panels() {
     if (!press(panels + "tubian/queding")) say("mutation offer has no confirm control");
     return true;
   }
-  if (shown(panels + "ditu")) return press(panels + "ditu/guanbi");
+  if (shown(map_panel)) return press(panels + "ditu/guanbi");
   return false;
 }
 
@@ -403,7 +452,7 @@ void bot::steer(const engine::vec3& toward) {
   d /= len;
   // step round spike traps as a player would: they push the heading away
   engine::vec2 away(0.0f);
-  for (xianjing_shuxing* t : seen_.traps) {
+  for (xianjing_shuxing* t : traps()) {
     const engine::vec3 q = t->object().position();
     engine::vec2 off(p.x - q.x, p.z - q.z);
     const float r = glm::length(off);
@@ -455,7 +504,7 @@ void bot::fight_or_walk() {
     const engine::vec2 out = glm::normalize(off) * (c->radius + 1.5f);
     steer(engine::vec3(q.x + out.x, p.y, q.z + out.y));
     // rolling gets out faster than walking, when the roll is ready
-    if (bar_full(panels + "hud/fangun_quan")) w_.input().press("K");
+    if (bar_full(roll_bar)) w_.input().press("K");
     return;
   }
 
@@ -542,8 +591,8 @@ void bot::fight_or_walk() {
     }
 }
 
-bool bot::bar_full(const std::string& path) {
-  engine::game_object* o = under_main_interface(path);
+bool bot::bar_full(std::string_view path) {
+  engine::game_object* o = ui_at(path);
   auto* img = o && o->active_in_hierarchy() ? o->get_component<engine::image>() : nullptr;
   return img && img->fill_amount() >= 1.0f;
 }
@@ -566,7 +615,7 @@ bool bot::capture(guaishuxing& h) {
   engine::collider* aim = h.mubiao_tra.get();
   guaishuxing* g = aim ? aim->object().get_component_in_parent<guaishuxing>() : nullptr;
   if (!g || g->guai_npc_shuxing != 0 || g->dangqian_shengmingzhi <= 0.0f || g->guai_leixing >= unit_rows::boss_first) return false;
-  if (h.chongwu_game.size() > 4 || !bar_full(panels + "hud/bozhuo_quan")) return false;
+  if (h.chongwu_game.size() > 4 || !bar_full(capture_bar)) return false;
   w_.input().press("L");
   return false;
 }
@@ -582,7 +631,8 @@ void bot::press_skills() {
   for (std::size_t i = 0; i < 3; ++i) {
     anniu_shuxing* b = ui->anniu_at(5 + i);
     if (!b || !b->anniu_bool__ || !b->object().active_in_hierarchy() || b->lengque_bili(cds[i]) < 1.0f) continue;
-    engine::pointer_click(b->object());
+    traps();  // steering later this frame goes by the scene as it was before the press
+    click(b->object());
     say("skill " + std::to_string(5 + i));
   }
 }
@@ -604,7 +654,7 @@ bool bot::build_here(shengcheng_guai& room) {
       if (!rooms_built_.insert(room.fangjian_int).second) return false;
       for (diban_jianzao* plot : room.object().get_components_in_children<diban_jianzao>())
         if (!plot->jianzhuwu) {
-          engine::pointer_click(plot->object());
+          click(plot->object());
           build_step_ = 1;
           build_wait_ = 0;
           return true;
@@ -616,12 +666,12 @@ bool bot::build_here(shengcheng_guai& room) {
       for (engine::game_object* c : cells->children()) {
         auto* cell = c->get_component<jianzhu_gezi>();
         if (!cell || !cell->jiesuo || !c->active_in_hierarchy()) continue;
-        engine::pointer_click(*c);
+        click(*c);
         build_step_ = 2;
         return true;
       }
       // nothing on offer: close the menu
-      if (engine::game_object* close = find("guanbi")) engine::pointer_click(*close);
+      if (engine::game_object* close = find("guanbi")) click(*close);
       build_step_ = 0;
       return true;
     }
@@ -629,13 +679,13 @@ bool bot::build_here(shengcheng_guai& room) {
       build_step_ = 0;
       input_shuxing* in = input_shuxing::jing.get();
       const int type = in ? in->zhuangbei_leixing : 0;
-      if (engine::game_object* build = find("jianzao")) engine::pointer_click(*build);
+      if (engine::game_object* build = find("jianzao")) click(*build);
       for (diban_jianzao* plot : room.object().get_components_in_children<diban_jianzao>())
         if (fangzi_shuxing* b = plot->jianzhuwu.get(); b && b->zhuangbei_leixing == type) {
           say("building " + std::to_string(type) + " placed");
           return true;
         }
-      if (engine::game_object* close = find("guanbi")) engine::pointer_click(*close);
+      if (engine::game_object* close = find("guanbi")) click(*close);
       return true;
     }
   }

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -47,25 +48,33 @@ public:
 
 private:
   // What the bot sees this frame, gathered once per act(), lists in scene order.
+  // Traps matter only to steering, and finding them is the costly search, so
+  // they are gathered on the frames that steer, before any press.
   struct view {
     std::vector<guaishuxing*> units;
     std::vector<xianjing_shuxing*> traps;
+    bool traps_found = false;
     std::vector<engine::circle_indicator*> warnings;
     engine::dungeon_layout* layout = nullptr;
   };
   void look();
+  const std::vector<xianjing_shuxing*>& traps();
   shengcheng_guai* room_controller(const engine::dungeon_room& r);
   void say(const std::string& line);
   void watch_level();
   void watch_saves();
-  bool press(const std::string& path);
-  bool shown(const std::string& path);
+  // The control at a path under the main interface, or null.
+  engine::game_object* ui_at(std::string_view path);
+  // Every press the bot makes goes through here.
+  void click(engine::game_object& o);
+  bool press(std::string_view path);
+  bool shown(std::string_view path);
   bool on_menus();
   bool choose_hero_and_level();
   bool press_level_entry();
   bool on_panels();
   void fight_or_walk();
-  bool bar_full(const std::string& path);
+  bool bar_full(std::string_view path);
   void watch_hero();
   bool capture(guaishuxing& h);
   bool build_here(shengcheng_guai& room);
@@ -90,12 +99,20 @@ private:
   bool victory_seen_ = false;
   enum class setup { home, hero_page, hero_owned, level_list, to_continue, done };
   setup setup_ = setup::home;
-  std::map<int, int> room_state_;   // room index -> fight state seen
-  std::map<int, int> room_waves_;   // room index -> waves left seen
-  std::map<int, long long> room_damage_;  // damage total seen per room while it fought
+  // What was seen of each room (by index), from the first look at it on.
+  struct room_seen {
+    bool known = false;
+    int state = 0;           // fight state
+    int waves = 0;           // waves left
+    long long damage = 0;    // damage total while it fought
+  };
+  std::vector<room_seen> rooms_seen_;
   long long owed_seen_ = 0;  // damage the daily score was owed at the last look
   float roll_seen_ = 0.0f;   // start of the hero's last roll seen
   std::size_t pets_seen_ = 0;
+  // the screens' parent, found once per frame until the bot presses something
+  engine::game_object* screens_ = nullptr;
+  bool screens_found_ = false;
   engine::ref<guaishuxing> hero_seen_;
   engine::ref<guaishuxing> capturing_;
   std::set<int> rooms_built_;  // rooms whose plots the bot has tried, this level
