@@ -80,7 +80,7 @@ public:
   // the world transform changed since clock value t if any object up the chain
   // has a later stamp. Lets caches (physics) skip objects that did not move.
   std::uint64_t transform_stamp() const { return transform_stamp_; }
-  bool transform_changed_since(std::uint64_t t) const;
+  bool transform_changed_since(std::uint64_t t) const { return chain_stamp() > t; }
 
   // --- hierarchy
   game_object* parent() const;
@@ -178,7 +178,10 @@ private:
   void forget_world_transform();
   // Recomputes the cached active-in-hierarchy flag here and below.
   void refresh_active_in_hierarchy();
-  std::uint64_t chain_stamp() const;
+  std::uint64_t chain_stamp() const {
+    return (cached_ & has_stamp) ? chain_stamp_ : chain_stamp_slow();
+  }
+  std::uint64_t chain_stamp_slow() const;
   static inline std::uint64_t transform_clock_ = 0;
 
   // World values, each computed the way it always was and kept until this

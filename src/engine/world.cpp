@@ -54,20 +54,6 @@ world* world::current() { return g_current; }
 
 // ---------------------------------------------------------------- slots
 
-game_object* world::object_at(const slot_id& id) const {
-  if (id.world != serial_ || id.index >= objects_.size()) return nullptr;
-  const auto& s = objects_[id.index];
-  if (s.gen != id.gen || !s.obj) return nullptr;
-  return s.obj.get();
-}
-
-component* world::component_at(const slot_id& id) const {
-  if (id.world != serial_ || id.index >= components_.size()) return nullptr;
-  const auto& s = components_[id.index];
-  if (s.gen != id.gen) return nullptr;
-  return s.c;
-}
-
 game_object& world::new_object(const std::string& name, game_object* parent, bool as_template) {
   std::uint32_t index;
   if (!free_objects_.empty()) {
@@ -721,16 +707,12 @@ void game_object::set_active(bool on) {
 
 std::uint64_t transform_clock() { return game_object::transform_clock_; }
 
-std::uint64_t game_object::chain_stamp() const {
-  if (!(cached_ & has_stamp)) {
-    const game_object* p = parent();
-    chain_stamp_ = p ? std::max(transform_stamp_, p->chain_stamp()) : transform_stamp_;
-    cached_ |= has_stamp;
-  }
+std::uint64_t game_object::chain_stamp_slow() const {
+  const game_object* p = parent();
+  chain_stamp_ = p ? std::max(transform_stamp_, p->chain_stamp()) : transform_stamp_;
+  cached_ |= has_stamp;
   return chain_stamp_;
 }
-
-bool game_object::transform_changed_since(std::uint64_t t) const { return chain_stamp() > t; }
 
 game_object* game_object::parent() const { return parent_.world ? world_->object_at(parent_) : nullptr; }
 

@@ -161,8 +161,16 @@ public:
   bool quit_requested() const { return quit_; }
 
   // --- internals used by game_object and component
-  game_object* object_at(const slot_id& id) const;
-  component* component_at(const slot_id& id) const;
+  game_object* object_at(const slot_id& id) const {
+    if (id.world != serial_ || id.index >= objects_.size()) return nullptr;
+    const auto& s = objects_[id.index];
+    return s.gen == id.gen ? s.obj.get() : nullptr;
+  }
+  component* component_at(const slot_id& id) const {
+    if (id.world != serial_ || id.index >= components_.size()) return nullptr;
+    const auto& s = components_[id.index];
+    return s.gen == id.gen ? s.c : nullptr;
+  }
   void register_component(component& c, game_object& owner);
   void activate_subtree(game_object& obj);
   void deactivate_subtree(game_object& obj);
