@@ -130,10 +130,12 @@ bool same_children(const child_list& a, const child_list& b) {
 float body_mass(const rigid_body& rb) { return rb.mass > 1e-6f && std::isfinite(rb.mass) ? rb.mass : 1e-6f; }
 
 // A lunge or a knock-back can carry a body further than its own width in one
-// step, straight through a wall or a sealed door. Bullet only sweeps convex
-// bodies and ours are compounds, so past that speed we sweep a sphere a
-// little thinner than the body against the static world and stop it short of
-// the first wall it would meet; at walking pace nothing changes.
+// step, straight through a wall or a sealed door; and a fast body whose
+// rounded bottom meets a wall's top edge (it stands on a tall monster) is
+// lifted over it by the contact. Bullet only sweeps convex bodies and ours are
+// compounds, so past a walking pace we sweep a box nearly the size of the
+// body's bounds, from just above its feet to just below its top, against the
+// static world and stop it short of the first wall it would meet.
 struct static_sweep : btCollisionWorld::ClosestConvexResultCallback {
   static_sweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -158,16 +160,17 @@ btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, c
   const btVector3 half = (hi - lo) * 0.5f;
   const btScalar thinnest = std::min(half.x(), std::min(half.y(), half.z()));
   const btVector3 move = v * dt;
-  if (!(thinnest > 0.0f) || move.length2() <= thinnest * thinnest) return v;
+  // a quarter of its width in a step is faster than any unit walks
+  if (!(thinnest > 0.0f) || move.length2() <= 0.0625f * thinnest * thinnest) return v;
   const btVector3 from = (lo + hi) * 0.5f, to = from + move;
-  btSphereShape sphere(thinnest * 0.8f);
+  btBoxShape box(btVector3(half.x() * 0.95f, half.y() * 0.9f, half.z() * 0.95f));
   static_sweep hit(from, to);
   hit.m_collisionFilterGroup = group;
   hit.m_collisionFilterMask = mask;
   btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
   a.setOrigin(from);
   b.setOrigin(to);
-  world.convexSweepTest(&sphere, a, b, hit);
+  world.convexSweepTest(&box, a, b, hit);
   return hit.hasHit() ? v * hit.m_closestHitFraction : v;
 }
 
