@@ -135,7 +135,7 @@ float body_mass(const rigid_body& rb) { return rb.mass > 1e-6f && std::isfinite(
 // lifted over it by the contact. Bullet only sweeps convex bodies and ours are
 // compounds, so past a walking pace we sweep a box nearly the size of the
 // body's bounds, from just above its feet to just below its top, against the
-// static world and stop it short of the first wall it would meet.
+// static world and let it go no further into the first wall it would meet.
 struct static_sweep : btCollisionWorld::ClosestConvexResultCallback {
   static_sweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -171,7 +171,17 @@ btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, c
   a.setOrigin(from);
   b.setOrigin(to);
   world.convexSweepTest(&box, a, b, hit);
-  return hit.hasHit() ? v * hit.m_closestHitFraction : v;
+  if (!hit.hasHit()) return v;
+  const btScalar f = hit.m_closestHitFraction;
+  btVector3 n = hit.m_hitNormalWorld;
+  n.setY(0.0f);
+  // a floor or a ceiling: stop short of it
+  if (n.length2() < 0.25f) return v * f;
+  // a wall: no further into it than the contact, but on along it as the
+  // solver would slide it, so a body pressing at a slant does not stick
+  n.normalize();
+  const btScalar into = v.dot(n);
+  return into < 0.0f ? v - n * (into * (1.0f - f)) : v;
 }
 
 }  // namespace
