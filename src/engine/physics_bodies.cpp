@@ -162,18 +162,24 @@ btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, c
   const btVector3 move = v * dt;
   // a quarter of its width in a step is faster than any unit walks
   if (!(thinnest > 0.0f) || move.length2() <= 0.0625f * thinnest * thinnest) return v;
-  const btVector3 from = (lo + hi) * 0.5f, to = from + move;
+  const btVector3 from = (lo + hi) * 0.5f;
   btBoxShape box(btVector3(half.x() * 0.95f, half.y() * 0.9f, half.z() * 0.95f));
-  static_sweep hit(from, to);
-  hit.m_collisionFilterGroup = group;
-  hit.m_collisionFilterMask = mask;
-  btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
-  a.setOrigin(from);
-  b.setOrigin(to);
-  world.convexSweepTest(&box, a, b, hit);
-  if (!hit.hasHit()) return v;
-  const btScalar f = hit.m_closestHitFraction;
-  btVector3 n = hit.m_hitNormalWorld;
+  // the first wall a velocity would meet in this step, if any
+  auto sweep = [&](const btVector3& vel, btScalar& fraction, btVector3& normal) {
+    static_sweep hit(from, from + vel * dt);
+    hit.m_collisionFilterGroup = group;
+    hit.m_collisionFilterMask = mask;
+    btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+    a.setOrigin(from);
+    b.setOrigin(from + vel * dt);
+    world.convexSweepTest(&box, a, b, hit);
+    fraction = hit.m_closestHitFraction;
+    normal = hit.m_hitNormalWorld;
+    return hit.hasHit();
+  };
+  btScalar f = 1.0f;
+  btVector3 n;
+  if (!sweep(v, f, n)) return v;
   n.setY(0.0f);
   // a floor or a ceiling: stop short of it
   if (n.length2() < 0.25f) return v * f;
@@ -181,7 +187,12 @@ btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, c
   // solver would slide it, so a body pressing at a slant does not stick
   n.normalize();
   const btScalar into = v.dot(n);
-  return into < 0.0f ? v - n * (into * (1.0f - f)) : v;
+  if (!(into < 0.0f)) return v;
+  const btVector3 slid = v - n * (into * (1.0f - f));
+  // sliding into a second wall (a corner) stops short of that one
+  btScalar f2 = 1.0f;
+  btVector3 n2;
+  return sweep(slid, f2, n2) ? slid * f2 : slid;
 }
 
 }  // namespace
