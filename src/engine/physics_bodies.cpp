@@ -130,10 +130,12 @@ bool same_children(const child_list& a, const child_list& b) {
 float body_mass(const rigid_body& rb) { return rb.mass > 1e-6f && std::isfinite(rb.mass) ? rb.mass : 1e-6f; }
 
 // A lunge or a knock-back can carry a body further than its own width in one
-// step, straight through a wall or a sealed door. Bullet only sweeps convex
-// bodies and ours are compounds, so past that speed we sweep a sphere a
-// little thinner than the body against the static world and stop it short of
-// the first wall it would meet; at walking pace nothing changes.
+// step, straight through a wall or a sealed door; and a fast body whose
+// rounded bottom meets a wall's top edge (it stands on a tall monster) is
+// lifted over it by the contact. Bullet only sweeps convex bodies and ours are
+// compounds, so past a walking pace we sweep a box nearly the size of the
+// body's bounds, from just above its feet to just below its top, against the
+// static world and let it go no further into the first wall it would meet.
 struct static_sweep : btCollisionWorld::ClosestConvexResultCallback {
   static_sweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -158,17 +160,39 @@ btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, c
   const btVector3 half = (hi - lo) * 0.5f;
   const btScalar thinnest = std::min(half.x(), std::min(half.y(), half.z()));
   const btVector3 move = v * dt;
-  if (!(thinnest > 0.0f) || move.length2() <= thinnest * thinnest) return v;
-  const btVector3 from = (lo + hi) * 0.5f, to = from + move;
-  btSphereShape sphere(thinnest * 0.8f);
-  static_sweep hit(from, to);
-  hit.m_collisionFilterGroup = group;
-  hit.m_collisionFilterMask = mask;
-  btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
-  a.setOrigin(from);
-  b.setOrigin(to);
-  world.convexSweepTest(&sphere, a, b, hit);
-  return hit.hasHit() ? v * hit.m_closestHitFraction : v;
+  // a quarter of its width in a step is faster than any unit walks
+  if (!(thinnest > 0.0f) || move.length2() <= 0.0625f * thinnest * thinnest) return v;
+  const btVector3 from = (lo + hi) * 0.5f;
+  btBoxShape box(btVector3(half.x() * 0.95f, half.y() * 0.9f, half.z() * 0.95f));
+  // the first wall a velocity would meet in this step, if any
+  auto sweep = [&](const btVector3& vel, btScalar& fraction, btVector3& normal) {
+    static_sweep hit(from, from + vel * dt);
+    hit.m_collisionFilterGroup = group;
+    hit.m_collisionFilterMask = mask;
+    btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+    a.setOrigin(from);
+    b.setOrigin(from + vel * dt);
+    world.convexSweepTest(&box, a, b, hit);
+    fraction = hit.m_closestHitFraction;
+    normal = hit.m_hitNormalWorld;
+    return hit.hasHit();
+  };
+  btScalar f = 1.0f;
+  btVector3 n;
+  if (!sweep(v, f, n)) return v;
+  n.setY(0.0f);
+  // a floor or a ceiling: stop short of it
+  if (n.length2() < 0.25f) return v * f;
+  // a wall: no further into it than the contact, but on along it as the
+  // solver would slide it, so a body pressing at a slant does not stick
+  n.normalize();
+  const btScalar into = v.dot(n);
+  if (!(into < 0.0f)) return v;
+  const btVector3 slid = v - n * (into * (1.0f - f));
+  // sliding into a second wall (a corner) stops short of that one
+  btScalar f2 = 1.0f;
+  btVector3 n2;
+  return sweep(slid, f2, n2) ? slid * f2 : slid;
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ void face_flat(engine::game_object& o, engine::vec3 point) {
   if (glm::length(d) > 1e-5f) o.set_rotation(engine::look_rotation(d));
 }
 
+// The vertical speed a unit keeps while its own code, not its path agent, sets
+// its velocity (a lunge, a stand-still): it goes on falling but keeps no lift.
+// A lunge that rams a crowd rides up over it; with gravity overwritten every
+// step it would hover up there and set off again from that height.
+float falling(const engine::rigid_body& body) { return std::min(body.velocity.y, 0.0f); }
+
 // The path speed of an unhurried unit (movement factor 1): a busy monster's
 // own path speed is 0, so a pounce or jump lunges at this one.
 float charge_speed(const guaishuxing& u) {
@@ -96,7 +102,7 @@ void guaishuxing::update() {
   gongji_lizi();
   // 8
   if (now - zhanli_yanchi0 <= zhanli_yanchi) {
-    if (engine::rigid_body* body = rig.get()) body->velocity = engine::vec3(0.0f);
+    if (engine::rigid_body* body = rig.get()) body->velocity = engine::vec3(0.0f, falling(*body), 0.0f);
     if (agent) agent->can_move = false;
     return;
   }
@@ -439,7 +445,10 @@ void guaishuxing::yidong_zhuangtai() {
       yidong_donghua(donghua_cli(v.x * v.x + v.z * v.z <= 1.0f ? 17 : 13), 0);
     }
     if (agent && !agent->can_move)
-      if (engine::rigid_body* body = rig.get()) body->velocity = pounce * charge_speed(*this) * chongfeng_jiasudu;
+      if (engine::rigid_body* body = rig.get()) {
+        const engine::vec3 v = pounce * charge_speed(*this) * chongfeng_jiasudu;
+        body->velocity = engine::vec3(v.x, falling(*body), v.z);
+      }
     if (busy && mubiao_tra && yuancheng_kaishi) object().look_at(mubiao_zhongxin(), engine::vec_up);
     return;
   }
