@@ -216,7 +216,7 @@ def trait(name, chapter):
 
 
 BOSSES = [
-    ("forest_treant_lord", 20, 2000, 1.8, 3, False, [46]),
+    ("forest_treant_lord", 16, 1700, 1.8, 3, False, [46]),
     ("crypt_bone_king", 22, 2200, 1.6, 3.2, True, [45, 46]),
     ("ember_drake", 18, 2000, 1.5, 3.6, True, [45]),
     ("void_herald", 14, 1800, 1.6, 3.8, True, [46, 45]),
