@@ -151,10 +151,10 @@ void physics::impl::refresh_entry(collider_entry& e, collider& c, bool moved_any
     lib_clock::scope lib;
     tree.update(e.leaf, v);
   }
-  // the body is the nearest one at or above the object: only the hierarchy
-  // or the set of bodies can change which it is, not a move
+  // the body is the nearest one at or above the object: a move alone cannot
+  // change which it is, a move together with a hierarchy change can
   const std::uint64_t hierarchy = w->structure_clock();
-  if (resized || e.body_epoch != body_epoch || e.body_hierarchy != hierarchy) {
+  if (resized || e.body_epoch != body_epoch || (changed && e.body_hierarchy != hierarchy)) {
     rigid_body* b = c.attached_rigid_body();
     e.body = b ? b->id() : slot_id{};
     e.body_epoch = body_epoch;
