@@ -93,10 +93,10 @@ engine::game_object* bot::ui_at(std::string_view path) {
     jiemian_kongzhi* ui = jiemian_kongzhi::jing.get();
     engine::game_object* root = ui ? &ui->object() : nullptr;
     if (!on_screens) return walk(root, path);
-    screens_ = walk(root, std::string_view(screens).substr(0, screens.size() - 1));
+    screens_ = engine::ref<engine::game_object>(walk(root, std::string_view(screens).substr(0, screens.size() - 1)));
     screens_found_ = true;
   }
-  return walk(screens_, path.substr(screens.size()));
+  return walk(screens_.get(), path.substr(screens.size()));
 }
 
 void bot::click(engine::game_object& o) {

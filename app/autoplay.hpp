@@ -111,7 +111,7 @@ private:
   float roll_seen_ = 0.0f;   // start of the hero's last roll seen
   std::size_t pets_seen_ = 0;
   // the screens' parent, found once per frame until the bot presses something
-  engine::game_object* screens_ = nullptr;
+  engine::ref<engine::game_object> screens_;
   bool screens_found_ = false;
   engine::ref<guaishuxing> hero_seen_;
   engine::ref<guaishuxing> capturing_;
