@@ -4,6 +4,9 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string_view>
 
 #include "core/jingtougenzong.hpp"
@@ -259,7 +262,12 @@ void bot::watch_saves() {
   std::vector<std::string> changed;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
     if (!e.is_regular_file(ec) || e.path().extension() != ".bytes") continue;
-    auto stamp = static_cast<long long>(e.last_write_time(ec).time_since_epoch().count());
+    // by what the file holds, not its time stamp: two writes within one tick
+    // of the file system's clock would read as one, and how many fall within a
+    // tick depends on how fast the machine runs the game
+    std::ifstream in(e.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto stamp = static_cast<long long>(std::hash<std::string>{}(bytes) ^ (bytes.size() << 1));
     auto name = e.path().filename().string();
     auto [it, fresh] = saves_seen_.try_emplace(name, stamp);
     if (fresh || it->second != stamp) changed.push_back(name);

@@ -18,6 +18,53 @@ namespace engine {
 
 class rigid_body;
 
+namespace detail {
+// Advances whenever code changes a collider's shape size, so the physics
+// need not read every collider before each query to notice one.
+inline std::uint64_t collider_shape_clock = 1;
+}  // namespace detail
+
+// A shape size field: read and assigned like the value it holds, and each
+// change is noticed. A vector is assigned whole (`c.size = {...}` or an
+// operator like `+=`); writing one coordinate alone (`c.size.x = 2`) goes
+// unseen, and debug builds log it when the physics finds it.
+template <class T>
+class shape_value {
+public:
+  shape_value(const T& v = T{}) : v_(v) {}
+  shape_value(const shape_value&) = default;
+  shape_value& operator=(const shape_value& o) { return *this = o.v_; }
+  shape_value& operator=(const T& v) {
+    if (!(v == v_)) ++detail::collider_shape_clock;
+    v_ = v;
+    return *this;
+  }
+  operator const T&() const { return v_; }
+  const T& value() const { return v_; }
+
+private:
+  T v_;
+};
+
+class shape_vec3 : public vec3 {
+public:
+  shape_vec3(const vec3& v = vec3(0.0f)) : vec3(v) {}
+  explicit shape_vec3(float f) : vec3(f) {}
+  shape_vec3(const shape_vec3&) = default;
+  shape_vec3& operator=(const shape_vec3& o) { return *this = static_cast<const vec3&>(o); }
+  shape_vec3& operator=(const vec3& v) {
+    if (!(v == static_cast<const vec3&>(*this))) ++detail::collider_shape_clock;
+    vec3::operator=(v);
+    return *this;
+  }
+  shape_vec3& operator+=(const vec3& v) { return *this = value() + v; }
+  shape_vec3& operator-=(const vec3& v) { return *this = value() - v; }
+  shape_vec3& operator*=(const vec3& v) { return *this = value() * v; }
+  shape_vec3& operator*=(float f) { return *this = value() * f; }
+  shape_vec3& operator/=(float f) { return *this = value() / f; }
+  const vec3& value() const { return *this; }
+};
+
 class collider : public component {
 public:
   collider();
@@ -46,26 +93,26 @@ private:
 
 class box_collider : public component_of<box_collider, collider> {
 public:
-  vec3 center{0.0f};
-  vec3 size{1.0f};
+  shape_vec3 center{0.0f};
+  shape_vec3 size{1.0f};
   world_shape shape() const override;
 };
 
 class sphere_collider : public component_of<sphere_collider, collider> {
 public:
-  vec3 center{0.0f};
-  float radius = 0.5f;
+  shape_vec3 center{0.0f};
+  shape_value<float> radius = 0.5f;
   world_shape shape() const override;
 };
 
 class capsule_collider : public component_of<capsule_collider, collider> {
 public:
-  vec3 center{0.0f};
-  float radius = 0.5f;
-  float height = 2.0f;  // end to end, caps included
-  int direction = 1;    // axis: 0 x, 1 y, 2 z; anything else is taken as y
+  shape_vec3 center{0.0f};
+  shape_value<float> radius = 0.5f;
+  shape_value<float> height = 2.0f;  // end to end, caps included
+  shape_value<int> direction = 1;    // axis: 0 x, 1 y, 2 z; anything else is taken as y
   world_shape shape() const override;
-  int axis() const { return direction >= 0 && direction <= 2 ? direction : 1; }
+  int axis() const { return direction >= 0 && direction <= 2 ? direction.value() : 1; }
 };
 
 }  // namespace engine

@@ -215,6 +215,8 @@ private:
   bool template_ = false;
   bool persistent_ = false;
   bool destroyed_ = false;      // destruction has begun
+  bool watched_ = false;        // listed in the world when its transform is dropped
+  bool moved_listed_ = false;   // in that list now
   std::uint64_t serial_ = 0;    // creation order
   std::uint64_t transform_stamp_ = 0;
 };

@@ -94,23 +94,53 @@ void physics::impl::bind(world& world) {
     if (b->is_active_and_enabled()) owner->add_body(*b);
 }
 
-void physics::impl::refresh(bool bodies_only) {
-  // Every entry was checked against the clock value of the last refresh: if
-  // no transform anywhere has changed since, none can have moved.
-  const std::uint64_t clock = transform_clock();
-  const bool moved_any = !refreshed || clock != refreshed_clock;
-  // Only the step ran since the last refresh, and it moves nothing but body
-  // objects and what hangs under them: every collider there has a body, and
-  // no size or hierarchy can have changed. A body added or dropped meanwhile
-  // means a full pass.
-  bodies_only = bodies_only && refreshed && refreshed_epoch == body_epoch;
-  refreshed_clock = clock;
-  refreshed_epoch = body_epoch;
+// The cached shapes follow what moved. The world lists each collider's object
+// when its cached world transform is dropped (it or something above it moved
+// or changed parent), shape sizes advance a clock when set, and a body added
+// or dropped bumps body_epoch; so a refresh visits only the listed objects'
+// colliders unless sizes or bodies changed, when it visits them all. Objects
+// are listed only while their transform is cached; every refreshed collider
+// leaves its object's transform (its stamp) cached, so a later move lists it.
+void physics::impl::refresh() {
+  w->take_moved(moved);
+  const bool all = !refreshed || any_other_kind || refreshed_epoch != body_epoch ||
+                   refreshed_shape_clock != detail::collider_shape_clock;
   refreshed = true;
+  refreshed_epoch = body_epoch;
+  refreshed_shape_clock = detail::collider_shape_clock;
+  if (all) {
+    refresh_all();
+    return;
+  }
+  due.clear();
+  for (const slot_id& id : moved) {
+    game_object* o = w->object_at(id);
+    if (!o) continue;
+    for (const auto& c : o->components())
+      if (auto it = collider_by_slot.find(key(c->id())); it != collider_by_slot.end()) due.push_back(it->second);
+  }
+  // in registration order, as a full pass would take them
+  std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
+  for (collider_entry* e : due) {
+    if (e->dead) continue;
+    collider* c = resolve(*e);
+    if (!c) {
+      drop_collider(*e);
+      continue;
+    }
+    refresh_entry(*e, *c);
+  }
+#ifndef NDEBUG
+  check_unseen_changes();
+#endif
+  compact();
+}
+
+void physics::impl::refresh_all() {
   const std::size_t n = colliders.size();
   for (std::size_t i = 0; i < n; ++i) {
-    // the entries, colliders and objects lie all over the heap, and this
-    // loop runs several times a frame: ask for their memory a few entries ahead
+    // the entries, colliders and objects lie all over the heap: ask for
+    // their memory a few entries ahead
     if (i + 16 < n) {
       const char* entry = reinterpret_cast<const char*>(colliders[i + 16].get());
       __builtin_prefetch(entry);
@@ -126,21 +156,39 @@ void physics::impl::refresh(bool bodies_only) {
     }
     collider_entry& e = *colliders[i];
     if (e.dead) continue;
-    if (bodies_only && e.body.world == 0 && e.kind != collider_kind::other) continue;
     collider* c = resolve(e);
     if (!c) {
       drop_collider(e);
       continue;
     }
-    refresh_entry(e, *c, moved_any);
+    refresh_entry(e, *c);
   }
   compact();
 }
 
-void physics::impl::refresh_entry(collider_entry& e, collider& c, bool moved_any) {
+// Debug builds check that nothing changed behind the watch: a collider whose
+// object moved while its transform was not cached, or a size written one
+// coordinate at a time, would otherwise keep a stale shape.
+void physics::impl::check_unseen_changes() {
+  for (auto& ep : colliders) {
+    collider_entry& e = *ep;
+    if (e.dead) continue;
+    collider* c = resolve(e);
+    if (!c) continue;
+    const bool moved_unseen = c->object().transform_changed_since(e.synced_clock);
+    const bool resized_unseen = !(params_of(e.kind, *c) == e.params);
+    if (!moved_unseen && !resized_unseen) continue;
+    log_error("physics: collider on \"" + c->object().name + "\" " +
+              (resized_unseen ? "changed size without notice (a coordinate written alone?)" : "moved unseen"));
+    refresh_entry(e, *c);
+  }
+}
+
+void physics::impl::refresh_entry(collider_entry& e, collider& c) {
   shape_params p = params_of(e.kind, c);
   bool resized = e.fresh || e.kind == collider_kind::other || !(p == e.params);
-  bool changed = resized || (moved_any && c.object().transform_changed_since(e.synced_clock));
+  // this also leaves the object's stamp cached, so its next move is listed
+  bool changed = c.object().transform_changed_since(e.synced_clock) || resized;
   if (changed) {
     e.shape = c.shape();
     e.params = p;
@@ -384,6 +432,9 @@ void physics::add_collider(collider& c) {
   e->id = c.id();
   e->serial = c.serial();
   e->kind = kind_of(c);
+  e->seq = m.next_seq++;
+  if (e->kind == collider_kind::other) m.any_other_kind = true;
+  m.w->watch_transform(c.object());
   e->shape = c.shape();
   e->hint_collider = &c;
   e->hint_object = &c.object();
@@ -441,7 +492,7 @@ void physics::physics_step(float dt) {
     m.dynamics.stepSimulation(dt, 0);
   }
   m.write_back_bodies();
-  m.refresh(true);
+  m.refresh();
   m.deliver_triggers(m.find_trigger_pairs());
   m.compact();
 }

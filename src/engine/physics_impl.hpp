@@ -34,6 +34,7 @@ struct collider_entry {
   // cache lines; the shapes follow
   slot_id id;
   std::uint64_t serial = 0;
+  std::uint64_t seq = 0;  // registration order, the order entries are refreshed in
   collider_kind kind = collider_kind::other;
   bool dead = false;
   bool fresh = true;
@@ -123,9 +124,13 @@ struct physics::impl {
   std::unordered_map<std::uint64_t, body_entry*> body_by_slot;
   std::uint64_t body_epoch = 1;
   bool any_dead = false;
-  std::uint64_t refreshed_clock = 0;  // the transform clock at the last refresh
-  std::uint64_t refreshed_epoch = 0;  // body_epoch at the last refresh
+  std::uint64_t next_seq = 0;
+  std::uint64_t refreshed_epoch = 0;        // body_epoch at the last refresh
+  std::uint64_t refreshed_shape_clock = 0;  // the colliders' shape clock then
   bool refreshed = false;
+  bool any_other_kind = false;               // a collider kind whose size cannot be watched
+  std::vector<slot_id> moved;                // scratch: objects the world saw move
+  std::vector<collider_entry*> due;          // scratch: entries to refresh
   std::vector<trigger_pair> pairs;  // touching after the last step
   std::set<int> warned_layers;
 
@@ -138,10 +143,10 @@ struct physics::impl {
   void bind(world& world);
 
   // registry and the query cache
-  // bodies_only: right after the step moved the bodies, when no game code
-  // has run since the last refresh (see physics_step)
-  void refresh(bool bodies_only = false);
-  void refresh_entry(collider_entry& e, collider& c, bool moved_any);
+  void refresh();
+  void refresh_all();
+  void refresh_entry(collider_entry& e, collider& c);
+  void check_unseen_changes();
   void drop_collider(collider_entry& e);
   void drop_body(body_entry& e);
   void compact();

@@ -692,6 +692,10 @@ void game_object::refresh_active_in_hierarchy() {
 
 void game_object::forget_world_transform() {
   cached_ = 0;
+  if (watched_ && !moved_listed_) {
+    moved_listed_ = true;
+    world_->moved_watched_.push_back(id_);
+  }
   for (std::size_t i = 0; i < children_.size(); ++i)
     if (game_object* c = child(i); c && c->cached_) c->forget_world_transform();
 }
@@ -731,6 +735,21 @@ std::vector<game_object*> game_object::children() const {
   for (const slot_id& k : children_)
     if (game_object* c = world_->object_at(k)) out.push_back(c);
   return out;
+}
+
+void world::watch_transform(game_object& o) {
+  o.watched_ = true;
+  if (!o.moved_listed_) {
+    o.moved_listed_ = true;
+    moved_watched_.push_back(o.id_);
+  }
+}
+
+void world::take_moved(std::vector<slot_id>& out) {
+  out.clear();
+  out.swap(moved_watched_);
+  for (const slot_id& id : out)
+    if (game_object* o = object_at(id)) o->moved_listed_ = false;
 }
 
 void game_object::children_changed() { children_stamp_ = ++world_->structure_clock_; }

@@ -110,6 +110,13 @@ public:
   // advances whenever any object's children or components change
   std::uint64_t structure_clock() const { return structure_clock_; }
 
+  // Objects marked with watch_transform() whose world transform may have
+  // changed since the list was last taken (each at most once). An object is
+  // listed when its cached world values are dropped, so one whose values are
+  // not cached when the list is taken must be handled by the taker as moved.
+  void watch_transform(game_object& o);
+  void take_moved(std::vector<slot_id>& out);
+
   // --- time
   float time() const { return static_cast<float>(time_); }
   float realtime() const { return static_cast<float>(realtime_); }
@@ -253,6 +260,7 @@ private:
   std::uint64_t object_serial_ = 0;
   // advances whenever an object's children or components change
   std::uint64_t structure_clock_ = 0;
+  std::vector<slot_id> moved_watched_;
   friend class game_object;  // stamps its child list from structure_clock_
 
   std::vector<routine_entry> routines_;

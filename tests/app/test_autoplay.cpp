@@ -93,8 +93,9 @@ TEST(Autoplay, WinsChapter1WithItsBossAndTheSameSeedPlaysTheSameGame) {
     EXPECT_TRUE(has(a, piece)) << piece << "\n" << a.out;
   // a room's total is the damage of its whole fight, not a hit after it
   for (const auto& e : a.events)
-    if (auto at = e.find("cleared, damage "); at != std::string::npos)
+    if (auto at = e.find("cleared, damage "); at != std::string::npos) {
       EXPECT_GT(std::stoll(e.substr(at + 16)), 500) << e;
+    }
   for (const char* f : {"shezhi_.bytes", "cundang1.bytes", "cundang2.bytes", "cundang3.bytes", "cundang4.bytes"})
     EXPECT_TRUE(std::filesystem::exists(a_saves / "kervalo_" / f)) << f;
   EXPECT_EQ(a.events, b.events);

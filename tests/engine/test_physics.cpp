@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -476,3 +478,74 @@ TEST_F(PhysicsTest, DestroyingMidOverlapDropsThePairSafely) {
 }
 
 }  // namespace
+
+// Queries must see every collider where it is now, whatever moved it: its
+// own object, a parent several levels up, a new parent, a new scale or size,
+// with or without the world values cached in between. Random edits of a small
+// forest, each followed by point queries checked against the true shapes.
+TEST_F(PhysicsTest, QueriesFollowEveryKindOfMoveAndResize) {
+  physics& p = phys();
+  std::mt19937 rng(12345);
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  auto coord = [&](float r) { return std::uniform_real_distribution<float>(-r, r)(rng); };
+  std::vector<engine::ref<game_object>> objs;
+  auto grow = [&](game_object* parent) {
+    game_object& o = w().create_object("o" + std::to_string(objs.size()));
+    if (parent) o.set_parent(parent, false);
+    o.set_local_position({coord(20.0f), coord(20.0f), coord(20.0f)});
+    switch (pick(4)) {
+      case 0: o.add_component<sphere_collider>().radius = 0.5f + coord(0.3f); break;
+      case 1: o.add_component<box_collider>().size = vec3(1.0f + coord(0.5f)); break;
+      case 2: o.add_component<capsule_collider>().direction = static_cast<int>(pick(3)); break;
+      default: break;  // a plain object in the chain
+    }
+    objs.emplace_back(&o);
+  };
+  for (int i = 0; i < 40; ++i) grow(objs.empty() || pick(4) == 0 ? nullptr : objs[pick(objs.size())].get());
+
+  auto check = [&](int round) {
+    for (auto& ref : objs) {
+      game_object* o = ref.get();
+      if (!o) continue;
+      for (collider* c : o->get_components<collider>()) {
+        if (!c->is_active_and_enabled()) continue;
+        const vec3 at = c->shape().aabb().center;
+        std::vector<collider*> found = p.overlap_sphere(at, 1e-3f);
+        std::vector<collider*> truth;
+        for (auto& other_ref : objs) {
+          game_object* other = other_ref.get();
+          if (!other) continue;
+          for (collider* oc : other->get_components<collider>())
+            if (oc->is_active_and_enabled() && glm::length(oc->closest_point(at) - at) <= 1e-3f) truth.push_back(oc);
+        }
+        std::sort(truth.begin(), truth.end(), [](auto* a, auto* b) { return a->serial() < b->serial(); });
+        ASSERT_EQ(names(found), names(truth)) << "round " << round << " at " << o->name;
+      }
+    }
+  };
+  for (int round = 0; round < 400; ++round) {
+    game_object* o = objs[pick(objs.size())].get();
+    if (!o) continue;
+    switch (pick(9)) {
+      case 0: o->set_local_position({coord(20.0f), coord(20.0f), coord(20.0f)}); break;
+      case 1: o->set_local_euler({coord(180.0f), coord(180.0f), coord(180.0f)}); break;
+      case 2: o->set_local_scale(vec3(1.0f + coord(0.5f), 1.0f + coord(0.5f), 1.0f + coord(0.5f))); break;
+      case 3: {
+        game_object* np = pick(3) == 0 ? nullptr : objs[pick(objs.size())].get();
+        o->set_parent(np, pick(2) == 0);
+        break;
+      }
+      case 4: (void)o->position(); break;  // fills the cache here and above
+      case 5:
+        if (auto* s = o->get_component<sphere_collider>()) s->radius = 0.3f + coord(0.2f) + 0.5f;
+        if (auto* b = o->get_component<box_collider>()) b->size += vec3(coord(0.3f));
+        if (auto* c = o->get_component<capsule_collider>()) c->center = vec3(coord(1.0f), coord(1.0f), 0.0f);
+        break;
+      case 6: o->set_active(!o->active_self()); break;
+      case 7: grow(o); break;
+      default: w().step(engine::world::fixed_delta_time); break;
+    }
+    if (round % 3 == 0) check(round);
+  }
+  check(400);
+}

@@ -115,7 +115,9 @@ TEST_F(physics_changes, a_changed_wall_piece_is_seen_by_queries_at_once_and_by_b
     EXPECT_TRUE(edge.empty()) << "the piece reaches beyond its shape";
     auto down = phys.ray_cast(top + vec3(0, 3, 0), {0, -1, 0}, 10.0f, wall_mask);
     ASSERT_EQ(down.has_value(), c.present);
-    if (down) EXPECT_NEAR(down->point.y, top.y, 1e-3f);
+    if (down) {
+      EXPECT_NEAR(down->point.y, top.y, 1e-3f);
+    }
     const vec3 old = start + vec3(1, 0, 0);
     if (!c.present || std::abs(old.x - centre.x) > c.half.x || std::abs(old.z - centre.z) > c.half.z) {
       // nothing is left where it was
