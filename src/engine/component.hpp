@@ -33,9 +33,9 @@ public:
   virtual void update() { no_callbacks_ |= no_update; }
   virtual void late_update() { no_callbacks_ |= no_late_update; }
   virtual void fixed_update() { no_callbacks_ |= no_fixed_update; }
-  virtual void on_trigger_enter(collider&) {}
-  virtual void on_trigger_stay(collider&) {}
-  virtual void on_trigger_exit(collider&) {}
+  virtual void on_trigger_enter(collider&) { no_callbacks_ |= no_trigger_enter; }
+  virtual void on_trigger_stay(collider&) { no_callbacks_ |= no_trigger_stay; }
+  virtual void on_trigger_exit(collider&) { no_callbacks_ |= no_trigger_exit; }
   virtual void on_particle_collision(game_object&) {}
   virtual void on_disable() {}
   virtual void on_destroy() {}
@@ -47,8 +47,12 @@ public:
   bool enabled() const { return enabled_; }
   void set_enabled(bool on);
   // Enabled and on an object that is active in the hierarchy.
-  bool is_active_and_enabled() const;
+  inline bool is_active_and_enabled() const;  // defined with game_object
   bool started() const { return started_; }
+  // False once a call showed that this class ignores that trigger callback.
+  bool hears_trigger_enter() const { return !(no_callbacks_ & no_trigger_enter); }
+  bool hears_trigger_stay() const { return !(no_callbacks_ & no_trigger_stay); }
+  bool hears_trigger_exit() const { return !(no_callbacks_ & no_trigger_exit); }
 
   // Small number naming this component's class (see detail::is_a).
   std::uint32_t type_id() const { return type_; }
@@ -57,6 +61,7 @@ private:
   friend class world;
   friend class game_object;
   static constexpr std::uint8_t no_update = 1, no_late_update = 2, no_fixed_update = 4;
+  static constexpr std::uint8_t no_trigger_enter = 8, no_trigger_stay = 16, no_trigger_exit = 32;
   game_object* object_ = nullptr;  // the owner outlives its components
   slot_id id_;
   std::uint32_t type_ = 0;

@@ -221,4 +221,8 @@ private:
   std::uint64_t transform_stamp_ = 0;
 };
 
+inline bool component::is_active_and_enabled() const {
+  return enabled_ && !destroyed_ && object_->active_in_hierarchy();
+}
+
 }  // namespace engine

@@ -116,8 +116,10 @@ void physics::impl::refresh() {
   for (const slot_id& id : moved) {
     game_object* o = w->object_at(id);
     if (!o) continue;
-    for (const auto& c : o->components())
+    for (const auto& c : o->components()) {
+      if (!detail::is_a<collider>(*c)) continue;
       if (auto it = collider_by_slot.find(key(c->id())); it != collider_by_slot.end()) due.push_back(it->second);
+    }
   }
   // in registration order, as a full pass would take them
   std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
@@ -341,12 +343,18 @@ void physics::impl::deliver_triggers(const std::vector<trigger_pair>& now) {
   pairs = now;
 
   // Callbacks may create, disable or destroy anything: everything is
-  // re-resolved by id before each call.
+  // re-resolved by id before each call. A component whose class showed it
+  // ignores this callback is not called again (the call would do nothing).
+  auto hears = [](const component& c, kind k) {
+    return k == kind::enter ? c.hears_trigger_enter() : k == kind::stay ? c.hears_trigger_stay() : c.hears_trigger_exit();
+  };
+  std::vector<slot_id> comps;
   auto tell = [&](kind k, const slot_id& listener_obj_collider, const slot_id& other_id) {
     component* own = w->component_at(listener_obj_collider);
     if (!own) return;
-    std::vector<slot_id> comps;
-    for (const auto& c : own->object().components()) comps.push_back(c->id());
+    comps.clear();
+    for (const auto& c : own->object().components())
+      if (hears(*c, k)) comps.push_back(c->id());
     for (const slot_id& cid : comps) {
       component* c = w->component_at(cid);
       auto* other = static_cast<collider*>(w->component_at(other_id));

@@ -932,6 +932,5 @@ void component::set_enabled(bool on) {
     on_disable();
 }
 
-bool component::is_active_and_enabled() const { return enabled_ && !destroyed_ && object_->active_in_hierarchy(); }
 
 }  // namespace engine
