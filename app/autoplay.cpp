@@ -137,7 +137,17 @@ void bot::look() {
 // frame: whatever presses and then steers asks for the traps first.
 const std::vector<xianjing_shuxing*>& bot::traps() {
   if (!seen_.traps_found) {
-    seen_.traps = w_.find_objects_of_type<xianjing_shuxing>();
+    // only traps near the hero can push the heading, and the hero goes no
+    // further than this within a frame: the far ones need no scene order
+    constexpr float reach = trap_margin + 30.0f;
+    guaishuxing* h = hero();
+    if (h) {
+      const engine::vec3 p = h->object().position();
+      seen_.traps = w_.find_objects_of_type_if<xianjing_shuxing>(
+          [&](const xianjing_shuxing& t) { return flat_distance(t.object().position(), p) < reach; });
+    } else {
+      seen_.traps = w_.find_objects_of_type<xianjing_shuxing>();
+    }
     seen_.traps_found = true;
   }
   return seen_.traps;

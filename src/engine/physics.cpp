@@ -97,22 +97,22 @@ void physics::impl::bind(world& world) {
 // The cached shapes follow what moved. The world lists each collider's object
 // when its cached world transform is dropped (it or something above it moved
 // or changed parent), shape sizes advance a clock when set, and a body added
-// or dropped bumps body_epoch; so a refresh visits only the listed objects'
-// colliders unless sizes or bodies changed, when it visits them all. Objects
+// or dropped marks the colliders whose body it may be; so a refresh visits
+// only the listed objects' colliders and the marked ones, unless sizes
+// changed, when it visits them all. Objects
 // are listed only while their transform is cached; every refreshed collider
 // leaves its object's transform (its stamp) cached, so a later move lists it.
 void physics::impl::refresh() {
   w->take_moved(moved);
-  const bool all = !refreshed || any_other_kind || refreshed_epoch != body_epoch ||
-                   refreshed_shape_clock != detail::collider_shape_clock;
+  const bool all = !refreshed || any_other_kind || refreshed_shape_clock != detail::collider_shape_clock;
   refreshed = true;
-  refreshed_epoch = body_epoch;
   refreshed_shape_clock = detail::collider_shape_clock;
   if (all) {
     refresh_all();
     return;
   }
-  due.clear();
+  due.swap(relook_due);
+  relook_due.clear();
   for (const slot_id& id : moved) {
     game_object* o = w->object_at(id);
     if (!o) continue;
@@ -123,6 +123,7 @@ void physics::impl::refresh() {
   }
   // in registration order, as a full pass would take them
   std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
+  due.erase(std::unique(due.begin(), due.end()), due.end());
   for (collider_entry* e : due) {
     if (e->dead) continue;
     collider* c = resolve(*e);
@@ -139,6 +140,7 @@ void physics::impl::refresh() {
 }
 
 void physics::impl::refresh_all() {
+  relook_due.clear();
   const std::size_t n = colliders.size();
   for (std::size_t i = 0; i < n; ++i) {
     // the entries, colliders and objects lie all over the heap: ask for
@@ -204,10 +206,10 @@ void physics::impl::refresh_entry(collider_entry& e, collider& c) {
   // the body is the nearest one at or above the object: a move alone cannot
   // change which it is, a move together with a hierarchy change can
   const std::uint64_t hierarchy = w->structure_clock();
-  if (resized || e.body_epoch != body_epoch || (changed && e.body_hierarchy != hierarchy)) {
+  if (resized || e.relook || (changed && e.body_hierarchy != hierarchy)) {
     rigid_body* b = c.attached_rigid_body();
     e.body = b ? b->id() : slot_id{};
-    e.body_epoch = body_epoch;
+    e.relook = false;
     e.body_hierarchy = hierarchy;
   }
 }
@@ -231,12 +233,21 @@ void physics::impl::drop_body(body_entry& e) {
   body_by_slot.erase(key(e.id));
   e.dead = true;
   any_dead = true;
-  ++body_epoch;
+  // its colliders go to the next body up, or to none
+  for (auto& cp : colliders)
+    if (!cp->dead && cp->body == e.id) mark_relook(*cp);
+}
+
+void physics::impl::mark_relook(collider_entry& e) {
+  if (e.relook) return;
+  e.relook = true;
+  relook_due.push_back(&e);
 }
 
 void physics::impl::compact() {
   if (!any_dead) return;
   any_dead = false;
+  std::erase_if(relook_due, [](const collider_entry* e) { return e->dead; });
   colliders.erase(std::remove_if(colliders.begin(), colliders.end(), [](const auto& e) { return e->dead; }),
                   colliders.end());
   bodies.erase(std::remove_if(bodies.begin(), bodies.end(), [](const auto& e) { return e->dead; }), bodies.end());
@@ -467,7 +478,15 @@ void physics::add_body(rigid_body& b) {
   e->id = b.id();
   m.body_by_slot[impl::key(b.id())] = e.get();
   m.bodies.push_back(std::move(e));
-  ++m.body_epoch;
+  // it becomes the body of the colliders below it that had another or none
+  b.object().visit_subtree(true, [&](const game_object& o) {
+    for (const auto& c : o.components()) {
+      if (!detail::is_a<collider>(*c)) continue;
+      if (auto it = m.collider_by_slot.find(impl::key(c->id())); it != m.collider_by_slot.end())
+        m.mark_relook(*it->second);
+    }
+    return true;
+  });
 }
 
 void physics::remove_body(rigid_body& b) {

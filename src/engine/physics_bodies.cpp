@@ -83,8 +83,14 @@ void physics::impl::remove_body_from_world(body_entry& e) {
 void physics::impl::sync_statics() {
   for (auto& ep : colliders) {
     collider_entry& e = *ep;
+    // one with a body is part of the body's compound (asked first: it needs
+    // no look at the collider)
+    if (e.body.world != 0) {
+      remove_static(e);
+      continue;
+    }
     collider* c = resolve(e);
-    bool wanted = c && !c->is_trigger && c->is_active_and_enabled() && e.body.world == 0;
+    bool wanted = c && !c->is_trigger && c->is_active_and_enabled();
     if (!wanted) {
       remove_static(e);
       continue;
@@ -198,14 +204,18 @@ btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, c
 }  // namespace
 
 void physics::impl::sync_bodies(float dt) {
-  // the solid colliders of each body, in creation order
-  std::unordered_map<std::uint64_t, std::vector<const collider_entry*>> solid;
+  // the solid colliders of each body, by body and then creation order
+  std::vector<std::pair<std::uint64_t, const collider_entry*>>& solid = solid_scratch;
+  solid.clear();
   for (auto& ep : colliders) {
     collider_entry& e = *ep;
     if (e.body.world == 0) continue;
     collider* c = resolve(e);
-    if (c && !c->is_trigger && c->is_active_and_enabled()) solid[key(e.body)].push_back(&e);
+    if (c && !c->is_trigger && c->is_active_and_enabled()) solid.emplace_back(key(e.body), &e);
   }
+  std::sort(solid.begin(), solid.end(), [](const auto& x, const auto& y) {
+    return x.first != y.first ? x.first < y.first : x.second->serial < y.second->serial;
+  });
 
   for (auto& bp : bodies) {
     body_entry& b = *bp;
@@ -226,11 +236,11 @@ void physics::impl::sync_bodies(float dt) {
     quat q = o.rotation();
 
     child_list kids;
-    if (auto it = solid.find(key(b.id)); it != solid.end()) {
-      std::vector<const collider_entry*> list = it->second;
-      std::sort(list.begin(), list.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
-      for (const collider_entry* e : list) kids.emplace_back(e->serial, in_body_space(e->shape, p, q));
-    }
+    const std::uint64_t body_key = key(b.id);
+    auto from = std::lower_bound(solid.begin(), solid.end(), body_key,
+                                 [](const auto& x, std::uint64_t k) { return x.first < k; });
+    for (auto it = from; it != solid.end() && it->first == body_key; ++it)
+      kids.emplace_back(it->second->serial, in_body_space(it->second->shape, p, q));
 
     float mass = body_mass(*rb);
     bool rebuilt = false;

@@ -44,8 +44,8 @@ struct collider_entry {
 
   // the body it moves with, recomputed when the hierarchy or the bodies change
   slot_id body;
-  std::uint64_t body_epoch = 0;
   std::uint64_t body_hierarchy = 0;  // the world's structure clock when `body` was found
+  bool relook = false;               // a body was added above it or its body dropped
 
   // where the collider and its object were when added: only read ahead of
   // the refresh loop to fetch their memory early, never dereferenced
@@ -122,15 +122,15 @@ struct physics::impl {
   std::unordered_map<std::uint64_t, collider_entry*> collider_by_slot;
   std::vector<std::unique_ptr<body_entry>> bodies;
   std::unordered_map<std::uint64_t, body_entry*> body_by_slot;
-  std::uint64_t body_epoch = 1;
   bool any_dead = false;
   std::uint64_t next_seq = 0;
-  std::uint64_t refreshed_epoch = 0;        // body_epoch at the last refresh
   std::uint64_t refreshed_shape_clock = 0;  // the colliders' shape clock then
   bool refreshed = false;
   bool any_other_kind = false;               // a collider kind whose size cannot be watched
   std::vector<slot_id> moved;                // scratch: objects the world saw move
   std::vector<collider_entry*> due;          // scratch: entries to refresh
+  std::vector<collider_entry*> relook_due;   // entries whose body may have changed
+  std::vector<std::pair<std::uint64_t, const collider_entry*>> solid_scratch;  // sync_bodies
   std::vector<trigger_pair> pairs;  // touching after the last step
   std::set<int> warned_layers;
 
@@ -149,6 +149,7 @@ struct physics::impl {
   void check_unseen_changes();
   void drop_collider(collider_entry& e);
   void drop_body(body_entry& e);
+  void mark_relook(collider_entry& e);
   void compact();
   template <class Fn>
   void candidates(const bounds& box, Fn&& fn);

@@ -351,7 +351,8 @@ game_object* world::find(const std::string& name) const {
 }
 
 std::vector<component*> world::components_of(std::uint32_t query, bool (*is_a)(const component&),
-                                             bool include_inactive, bool first_only) const {
+                                             bool include_inactive, bool first_only,
+                                             const std::function<bool(const component&)>* keep) const {
   // Each match gets a key that orders it as the scene walk would: root slot,
   // then 1 + child index at each level, then 0 and the component's index (so
   // an object's components come before its children's).
@@ -375,6 +376,7 @@ std::vector<component*> world::components_of(std::uint32_t query, bool (*is_a)(c
       if (!c || c->destroyed_) continue;
       const game_object* o = c->object_;
       if (!include_inactive && !o->active_in_hierarchy_) continue;
+      if (keep && !(*keep)(*c)) continue;
       path.clear();
       const game_object* r = o;
       for (const game_object* p = r->parent(); p; r = p, p = p->parent())
@@ -533,12 +535,23 @@ void world::run_routines() {
 
 // ---------------------------------------------------------------- frame
 
+// The components of a list lie all over the heap: their memory and their
+// objects' is asked for a few entries ahead of the call. Only addresses are
+// read here; a slot that has been freed is a harmless fetch.
+void world::prefetch_listed(const std::vector<listed>& list, std::size_t i, std::size_t n) const {
+  if (i + 8 < n && list[i + 8].id.index < components_.size())
+    __builtin_prefetch(&components_[list[i + 8].id.index]);
+  if (i + 4 < n && list[i + 4].id.index < components_.size())
+    if (const component* ahead = components_[list[i + 4].id.index].c) __builtin_prefetch(ahead);
+}
+
 // Each callback list holds, in creation order, the live components that may
 // have that callback; one whose class lacks it leaves after its first call.
 template <class Fn>
 void world::for_each_listed(const std::vector<listed>& list, Fn&& fn) {
   std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
+    prefetch_listed(list, i, n);
     component* c = component_at(list[i].id);
     if (!c || c->destroyed_ || !c->awoken_) continue;
     if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;
@@ -579,6 +592,7 @@ void world::run_components_start_update() {
   }
   std::size_t n_update = to_update_.size();
   for (std::size_t i = 0; i < n_update; ++i) {
+    prefetch_listed(to_update_, i, n_update);
     component* c = component_at(to_update_[i].id);
     if (!c || c->destroyed_ || !c->started_ || (c->no_callbacks_ & component::no_update)) continue;
     if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;

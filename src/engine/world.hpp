@@ -85,6 +85,18 @@ public:
       out.push_back(detail::cast_to<T>(c));
     return out;
   }
+  // As find_objects_of_type, keeping those `keep` accepts. `keep` is asked
+  // before the scene order is worked out, so a narrow one saves that work.
+  template <class T, class Keep>
+  std::vector<T*> find_objects_of_type_if(Keep&& keep, bool include_inactive = false) const {
+    const std::function<bool(const component&)> test = [&](const component& c) {
+      return keep(*detail::cast_to<T>(const_cast<component*>(&c)));
+    };
+    std::vector<T*> out;
+    for (component* c : components_of(detail::query_id<T>(), &detail::is_a<T>, include_inactive, false, &test))
+      out.push_back(detail::cast_to<T>(c));
+    return out;
+  }
   // Scene roots (no templates) in creation order.
   std::vector<game_object*> roots() const;
 
@@ -230,10 +242,12 @@ private:
   std::vector<game_object*> roots_in_creation_order() const;
   template <class Fn>
   void for_each_listed(const std::vector<listed>& list, Fn&& fn);
+  void prefetch_listed(const std::vector<listed>& list, std::size_t i, std::size_t n) const;
   // Live components of the classes that are a T (asked by query id, tested
   // with is_a), in the order a walk of the scene roots would meet them.
   std::vector<component*> components_of(std::uint32_t query, bool (*is_a)(const component&),
-                                        bool include_inactive, bool first_only) const;
+                                        bool include_inactive, bool first_only,
+                                        const std::function<bool(const component&)>* keep = nullptr) const;
 
   std::uint32_t serial_;
   std::vector<object_slot> objects_;
