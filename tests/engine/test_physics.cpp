@@ -130,6 +130,31 @@ TEST_F(PhysicsTest, BodyFallsUnderGravityAndRestsOnTheFloor) {
   EXPECT_GT(ball_obj.position().y, 2.9f);
 }
 
+// A body given to an object that already has colliders below it (which sat
+// still all along) takes them; a body taken away leaves them standing, now
+// as solid ground.
+TEST_F(PhysicsTest, BodyAddedAboveStillCollidersTakesThemAndDroppedLeavesThem) {
+  box("floor", {0, -0.5f, 0}, {20, 1, 20});
+  game_object& holder = w().create_object("holder");
+  holder.set_position({0, 3, 0});
+  game_object& shell = ball("shell", {0, 3, 0}, 0.5f);
+  shell.set_parent(&holder);
+  seconds(0.2f);
+  EXPECT_EQ(holder.position().y, 3.0f);
+
+  auto& rb = holder.add_component<rigid_body>();
+  rb.freeze_rotation = true;
+  seconds(2.0f);
+  EXPECT_NEAR(holder.position().y, 0.5f, 0.05f);  // resting on its shell, not fallen through
+
+  w().destroy(&rb);
+  seconds(0.1f);
+  game_object& drop = ball("drop", {0, 3, 0}, 0.5f);
+  drop.add_component<rigid_body>().freeze_rotation = true;
+  seconds(2.0f);
+  EXPECT_NEAR(drop.position().y, 1.5f, 0.05f);  // on top of the shell left behind
+}
+
 TEST_F(PhysicsTest, ChildColliderCarriesItsBodyAndBadVelocityIsRefused) {
   box("floor", {0, -0.5f, 0}, {20, 1, 20});
   game_object& body = w().create_object("body");
