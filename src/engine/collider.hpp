@@ -19,23 +19,22 @@ namespace engine {
 class rigid_body;
 
 namespace detail {
-// Advances whenever code changes a collider's shape size, so the physics
-// need not read every collider before each query to notice one.
+// Advance whenever code changes a collider's shape size or its trigger
+// flag, so the physics need not read every collider to notice one.
 inline std::uint64_t collider_shape_clock = 1;
+inline std::uint64_t collider_trigger_clock = 1;
 }  // namespace detail
 
-// A shape size field: read and assigned like the value it holds, and each
-// change is noticed. A vector is assigned whole (`c.size = {...}` or an
-// operator like `+=`); writing one coordinate alone (`c.size.x = 2`) goes
-// unseen, and debug builds log it when the physics finds it.
-template <class T>
-class shape_value {
+// A collider field read and assigned like the value it holds, each change
+// advancing `Clock`.
+template <class T, std::uint64_t& Clock>
+class watched_value {
 public:
-  shape_value(const T& v = T{}) : v_(v) {}
-  shape_value(const shape_value&) = default;
-  shape_value& operator=(const shape_value& o) { return *this = o.v_; }
-  shape_value& operator=(const T& v) {
-    if (!(v == v_)) ++detail::collider_shape_clock;
+  watched_value(const T& v = T{}) : v_(v) {}
+  watched_value(const watched_value&) = default;
+  watched_value& operator=(const watched_value& o) { return *this = o.v_; }
+  watched_value& operator=(const T& v) {
+    if (!(v == v_)) ++Clock;
     v_ = v;
     return *this;
   }
@@ -45,6 +44,13 @@ public:
 private:
   T v_;
 };
+
+// A shape size field. A vector (shape_vec3) is assigned whole (`c.size =
+// {...}` or an operator like `+=`); writing one coordinate alone
+// (`c.size.x = 2`) goes unseen, and debug builds log it when the physics
+// finds it.
+template <class T>
+using shape_value = watched_value<T, detail::collider_shape_clock>;
 
 class shape_vec3 : public vec3 {
 public:
@@ -70,7 +76,7 @@ public:
   collider();
   collider(const collider& other);
 
-  bool is_trigger = false;
+  watched_value<bool, detail::collider_trigger_clock> is_trigger = false;
 
   // The shape in world space, from the object's current transform.
   virtual world_shape shape() const = 0;

@@ -104,9 +104,11 @@ void physics::impl::bind(world& world) {
 // leaves its object's transform (its stamp) cached, so a later move lists it.
 void physics::impl::refresh() {
   w->take_moved(moved);
-  const bool all = !refreshed || any_other_kind || refreshed_shape_clock != detail::collider_shape_clock;
+  const bool all = !refreshed || any_other_kind || refreshed_shape_clock != detail::collider_shape_clock ||
+                   refreshed_trigger_clock != detail::collider_trigger_clock;
   refreshed = true;
   refreshed_shape_clock = detail::collider_shape_clock;
+  refreshed_trigger_clock = detail::collider_trigger_clock;
   if (all) {
     refresh_all();
     return;
@@ -202,6 +204,7 @@ void physics::impl::refresh_entry(collider_entry& e, collider& c) {
     btDbvtVolume v = volume_of(e.shape.aabb());
     lib_clock::scope lib;
     tree.update(e.leaf, v);
+    if (e.trigger_leaf) trigger_tree.update(e.trigger_leaf, v);
   }
   // the body is the nearest one at or above the object: a move alone cannot
   // change which it is, a move together with a hierarchy change can
@@ -211,6 +214,19 @@ void physics::impl::refresh_entry(collider_entry& e, collider& c) {
     e.body = b ? b->id() : slot_id{};
     e.relook = false;
     e.body_hierarchy = hierarchy;
+  }
+  place_trigger_leaf(e, c);
+}
+
+void physics::impl::place_trigger_leaf(collider_entry& e, const collider& c) {
+  const bool wanted = c.is_trigger && e.body.world == 0;
+  if (wanted == (e.trigger_leaf != nullptr)) return;
+  lib_clock::scope lib;
+  if (wanted) {
+    e.trigger_leaf = trigger_tree.insert(volume_of(e.shape.aabb()), &e);
+  } else {
+    trigger_tree.remove(e.trigger_leaf);
+    e.trigger_leaf = nullptr;
   }
 }
 
@@ -222,6 +238,11 @@ void physics::impl::drop_collider(collider_entry& e) {
     tree.remove(e.leaf);
   }
   e.leaf = nullptr;
+  if (e.trigger_leaf) {
+    lib_clock::scope lib;
+    trigger_tree.remove(e.trigger_leaf);
+  }
+  e.trigger_leaf = nullptr;
   collider_by_slot.erase(key(e.id));
   e.dead = true;
   any_dead = true;
@@ -254,8 +275,8 @@ void physics::impl::compact() {
 }
 
 template <class Fn>
-void physics::impl::candidates(const bounds& box, Fn&& fn) {
-  if (!tree.m_root) return;
+void physics::impl::candidates_in(btDbvt& in, const bounds& box, Fn&& fn) {
+  if (!in.m_root) return;
   // the leaves are gathered first so that only the tree walk counts as library time
   struct collect : btDbvt::ICollide {
     std::vector<collider_entry*>& out;
@@ -268,7 +289,7 @@ void physics::impl::candidates(const bounds& box, Fn&& fn) {
   {
     collect policy(found);
     lib_clock::scope lib;
-    tree.collideTVNoStackAlloc(tree.m_root, volume_of(box), stack, policy);
+    in.collideTVNoStackAlloc(in.m_root, volume_of(box), stack, policy);
   }
   for (collider_entry* e : found) fn(*e);
   found.swap(leaves);
@@ -279,7 +300,8 @@ void physics::impl::candidates(const bounds& box, Fn&& fn) {
 // A pair needs a body on at least one side, and a level holds many triggers
 // with none (rooms, doors, plots). So a trigger with a body looks around
 // itself, and each collider with a body looks for the bodiless triggers
-// touching it; the tests per pair are the ones the trigger's side would make.
+// touching it (they have a tree of their own, kept as bodies and trigger
+// flags change); the tests per pair are the ones the trigger's side would make.
 // The sort at the end makes the order of discovery irrelevant.
 std::vector<trigger_pair> physics::impl::find_trigger_pairs() {
   std::vector<trigger_pair> found;
@@ -317,7 +339,7 @@ std::vector<trigger_pair> physics::impl::find_trigger_pairs() {
     collider* oc = resolve(o);
     if (!oc || !oc->is_active_and_enabled()) continue;
     near.clear();
-    candidates(o.shape.aabb(), [&](collider_entry& t) {
+    candidates_in(trigger_tree, o.shape.aabb(), [&](collider_entry& t) {
       if (&t != &o && t.body.world == 0) near.push_back(&t);
     });
     for (collider_entry* t : near) {

@@ -55,6 +55,7 @@ struct collider_entry {
   // cached world shape, refreshed when the transform or the params change
   world_shape shape;
   btDbvtNode* leaf = nullptr;
+  btDbvtNode* trigger_leaf = nullptr;  // in trigger_tree: a trigger with no body
 
   // a solid collider with no body is a static Bullet object
   std::unique_ptr<btCollisionShape> static_shape;
@@ -115,7 +116,8 @@ struct physics::impl {
   vec3 gravity{0.0f, -9.81f, 0.0f};
   std::array<std::uint32_t, layer_count> layer_masks;
 
-  btDbvt tree;  // every registered collider, for queries and triggers
+  btDbvt tree;          // every registered collider, for queries and triggers
+  btDbvt trigger_tree;  // the bodiless triggers, which bodies look for
   btNodeStack stack;
   std::vector<collider_entry*> leaves;  // scratch for tree walks
   std::vector<std::unique_ptr<collider_entry>> colliders;
@@ -125,6 +127,7 @@ struct physics::impl {
   bool any_dead = false;
   std::uint64_t next_seq = 0;
   std::uint64_t refreshed_shape_clock = 0;  // the colliders' shape clock then
+  std::uint64_t refreshed_trigger_clock = 0;  // and their trigger clock
   bool refreshed = false;
   bool any_other_kind = false;               // a collider kind whose size cannot be watched
   std::vector<slot_id> moved;                // scratch: objects the world saw move
@@ -147,12 +150,17 @@ struct physics::impl {
   void refresh_all();
   void refresh_entry(collider_entry& e, collider& c);
   void check_unseen_changes();
+  void place_trigger_leaf(collider_entry& e, const collider& c);
   void drop_collider(collider_entry& e);
   void drop_body(body_entry& e);
   void mark_relook(collider_entry& e);
   void compact();
   template <class Fn>
-  void candidates(const bounds& box, Fn&& fn);
+  void candidates(const bounds& box, Fn&& fn) {
+    candidates_in(tree, box, fn);
+  }
+  template <class Fn>
+  void candidates_in(btDbvt& in, const bounds& box, Fn&& fn);
 
   // Bullet side (physics_bodies.cpp)
   void sync_statics();

@@ -327,6 +327,25 @@ TEST_F(PhysicsTest, RayCastClosestStopsAtTheWallRayCastAllSeesBoth) {
   EXPECT_EQ(phys().ray_cast_all({0, 0, 0}, {0, 0, 1}).size(), 2u);
 }
 
+// A solid box made a trigger at run time starts reporting what is inside
+// it, and stops once it is solid again.
+TEST_F(PhysicsTest, ColliderTurnedTriggerAtRunTimeIsHeard) {
+  game_object& zone = box("zone", {0, 0, 0}, {2, 2, 2});
+  zone.add_component<contact_log>();
+  game_object& m = ball("m", {0, 0, 0}, 0.5f);
+  m.add_component<rigid_body>().is_kinematic = true;
+  step();
+  EXPECT_TRUE(log.empty());
+  zone.get_component<box_collider>()->is_trigger = true;
+  step();
+  step();
+  EXPECT_EQ(log, (strings{"zone enter m", "zone stay m"}));
+  log.clear();
+  zone.get_component<box_collider>()->is_trigger = false;
+  step();
+  EXPECT_EQ(log, (strings{"zone exit m"}));
+}
+
 TEST_F(PhysicsTest, TriggerEnterStayExitComeInPairOrder) {
   game_object& zone = box("zone", {0, 0, 0}, {2, 2, 2}, 0, /*trigger=*/true);
   zone.add_component<contact_log>();
