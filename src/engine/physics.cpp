@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/game_object.hpp"
@@ -135,7 +136,7 @@ void physics::impl::refresh() {
     }
     refresh_entry(*e, *c);
   }
-#ifndef NDEBUG
+#if defined(KERVALO_CHECK_PHYSICS_CACHE) || !defined(NDEBUG)
   check_unseen_changes();
 #endif
   compact();
@@ -172,20 +173,30 @@ void physics::impl::refresh_all() {
   compact();
 }
 
-// Debug builds check that nothing changed behind the watch: a collider whose
-// object moved while its transform was not cached, or a size written one
-// coordinate at a time, would otherwise keep a stale shape.
+// Debug and sanitizer builds check that nothing changed behind the watch: a
+// collider whose object moved while its transform was not cached, a size
+// written one coordinate at a time, or a trigger flag or body change missed
+// by the trigger tree would otherwise go stale. The check reads stamps up the
+// chain itself, so it caches nothing the watch relies on.
 void physics::impl::check_unseen_changes() {
   for (auto& ep : colliders) {
     collider_entry& e = *ep;
     if (e.dead) continue;
     collider* c = resolve(e);
     if (!c) continue;
-    const bool moved_unseen = c->object().transform_changed_since(e.synced_clock);
+    bool moved_unseen = false;
+    for (const game_object* o = &c->object(); o && !moved_unseen; o = o->parent())
+      moved_unseen = o->transform_stamp() > e.synced_clock;
     const bool resized_unseen = !(params_of(e.kind, *c) == e.params);
-    if (!moved_unseen && !resized_unseen) continue;
+    const bool tree_wrong = (c->is_trigger && e.body.world == 0) != (e.trigger_leaf != nullptr);
+    if (!moved_unseen && !resized_unseen && !tree_wrong) continue;
     log_error("physics: collider on \"" + c->object().name + "\" " +
-              (resized_unseen ? "changed size without notice (a coordinate written alone?)" : "moved unseen"));
+              (resized_unseen ? "changed size without notice (a coordinate written alone?)"
+               : moved_unseen ? "moved unseen"
+                              : "is in the wrong trigger tree"));
+#ifdef KERVALO_CHECK_PHYSICS_CACHE
+    std::abort();
+#endif
     refresh_entry(e, *c);
   }
 }
