@@ -86,6 +86,9 @@ void physics::impl::sync_statics() {
     // one with a body is part of the body's compound (asked first: it needs
     // no look at the collider)
     if (e.body.world != 0) {
+      // a body destroyed without ever joining the physics (it was added to an
+      // inactive object) is never dropped: its colliders look again
+      if (!w->component_at(e.body)) mark_relook(e);
       remove_static(e);
       continue;
     }

@@ -155,6 +155,29 @@ TEST_F(PhysicsTest, BodyAddedAboveStillCollidersTakesThemAndDroppedLeavesThem) {
   EXPECT_NEAR(drop.position().y, 1.5f, 0.05f);  // on top of the shell left behind
 }
 
+// A body put on an inactive object never joins the physics, yet a collider
+// below that moves takes it as its body; once that body is destroyed the
+// collider is ground again, without waiting for some other body to come.
+TEST_F(PhysicsTest, ColliderOfABodyThatNeverJoinedIsGroundAgainOnceItIsGone) {
+  game_object& holder = w().create_object("holder");
+  game_object& ground = box("ground", {0, -0.5f, 0}, {20, 1, 20});
+  ground.set_parent(&holder);
+  step();
+  holder.set_active(false);
+  auto& never = holder.add_component<rigid_body>();
+  ground.set_local_position({0, -0.5f, 0.01f});
+  (void)phys().overlap_sphere({0, 0, 0}, 0.1f);
+  w().destroy(&never);
+  step();
+  holder.set_active(true);
+  step();
+  step();
+  game_object& drop = ball("drop", {0, 3, 0}, 0.5f);
+  drop.add_component<rigid_body>().freeze_rotation = true;
+  seconds(2.0f);
+  EXPECT_NEAR(drop.position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, ChildColliderCarriesItsBodyAndBadVelocityIsRefused) {
   box("floor", {0, -0.5f, 0}, {20, 1, 20});
   game_object& body = w().create_object("body");
