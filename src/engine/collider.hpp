@@ -47,8 +47,8 @@ private:
 
 // A shape size field. A vector (shape_vec3) is assigned whole (`c.size =
 // {...}` or an operator like `+=`); writing one coordinate alone
-// (`c.size.x = 2`) goes unseen, and debug builds log it when the physics
-// finds it.
+// (`c.size.x = 2`, or through a `vec3&` bound to it) goes unseen: debug
+// builds log it and sanitizer builds stop when the physics finds it.
 template <class T>
 using shape_value = watched_value<T, detail::collider_shape_clock>;
 
@@ -68,6 +68,12 @@ public:
   shape_vec3& operator*=(const vec3& v) { return *this = value() * v; }
   shape_vec3& operator*=(float f) { return *this = value() * f; }
   shape_vec3& operator/=(float f) { return *this = value() / f; }
+  // writes that would change one coordinate unseen do not compile
+  shape_vec3& operator++() = delete;
+  shape_vec3& operator--() = delete;
+  shape_vec3 operator++(int) = delete;
+  shape_vec3 operator--(int) = delete;
+  float operator[](int i) const { return vec3::operator[](i); }
   const vec3& value() const { return *this; }
 };
 

@@ -29,7 +29,8 @@ public:
   virtual void on_enable() {}
   virtual void start() {}
   // The base versions note that the class has no such callback, so the world
-  // stops visiting this component for it (the call itself did nothing).
+  // stops visiting this component for it (the call itself did nothing); an
+  // override therefore never calls the base version.
   virtual void update() { no_callbacks_ |= no_update; }
   virtual void late_update() { no_callbacks_ |= no_late_update; }
   virtual void fixed_update() { no_callbacks_ |= no_fixed_update; }
