@@ -97,10 +97,10 @@ void physics::impl::bind(world& world) {
 
 // The cached shapes follow what moved. The world lists each collider's object
 // when its cached world transform is dropped (it or something above it moved
-// or changed parent), shape sizes advance a clock when set, and a body added
-// or dropped marks the colliders whose body it may be; so a refresh visits
-// only the listed objects' colliders and the marked ones, unless sizes
-// changed, when it visits them all. Objects
+// or changed parent), shape sizes and trigger flags advance a clock when set,
+// and a body added or dropped marks the colliders whose body it may be; so a
+// refresh visits only the listed objects' colliders and the marked ones,
+// unless a size or a trigger flag changed, when it visits them all. Objects
 // are listed only while their transform is cached; every refreshed collider
 // leaves its object's transform (its stamp) cached, so a later move lists it.
 void physics::impl::refresh() {

@@ -946,5 +946,4 @@ void component::set_enabled(bool on) {
     on_disable();
 }
 
-
 }  // namespace engine
