@@ -32,6 +32,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMonsters = 30;
 constexpr int kWarmFrames = 120;
 constexpr int kMeasuredFrames = 600;
+// Each fight is replayed this many times from scratch; the run is the same
+// every time (fixed seed, fixed steps), so a frame's cost is its fastest
+// replay and a worst frame is the game's, not a stall of the machine.
+constexpr int kReplays = 5;
 // melee, archer, shaman, wisp: a mixed wave of the first chapter
 constexpr int kRows[] = {50, 50, 52, 53, 55};
 
@@ -49,6 +53,22 @@ struct frame_stats {
   double worst_lib() const {
     if (frame_ms.empty()) return 0.0;
     return lib_ms[static_cast<std::size_t>(std::max_element(frame_ms.begin(), frame_ms.end()) - frame_ms.begin())];
+  }
+  // Frame by frame, the fastest of the replays (with that replay's library time).
+  static frame_stats fastest(const std::vector<frame_stats>& runs) {
+    frame_stats out;
+    if (runs.empty()) return out;
+    out = runs.front();
+    for (const frame_stats& r : runs) {
+      out.ok = out.ok && r.ok && r.frame_ms.size() == out.frame_ms.size() && r.hero_hp_lost == out.hero_hp_lost;
+      if (!out.ok) return out;
+      for (std::size_t i = 0; i < r.frame_ms.size(); ++i)
+        if (r.frame_ms[i] < out.frame_ms[i]) {
+          out.frame_ms[i] = r.frame_ms[i];
+          out.lib_ms[i] = r.lib_ms[i];
+        }
+    }
+    return out;
   }
   static double mean(const std::vector<double>& v) {
     double s = 0.0;
@@ -170,26 +190,33 @@ private:
 };
 
 void BM_LevelFightFrame(benchmark::State& state) {
-  frame_stats shipped, bare;
+  std::vector<frame_stats> shipped_runs, bare_runs;
   for (auto _ : state) {
-    {
-      fight f;
-      if (!f.shipped_level()) {
-        state.SkipWithError("the shipped first level could not be built");
-        return;
+    for (int replay = 0; replay < kReplays; ++replay) {
+      {
+        fight f;
+        if (!f.shipped_level()) {
+          state.SkipWithError("the shipped first level could not be built");
+          return;
+        }
+        f.start_fight();
+        shipped_runs.push_back(f.measure());
       }
-      f.start_fight();
-      shipped = f.measure();
-    }
-    {
-      fight f;
-      if (!f.bare_room()) {
-        state.SkipWithError("the bare room could not be built");
-        return;
+      {
+        fight f;
+        if (!f.bare_room()) {
+          state.SkipWithError("the bare room could not be built");
+          return;
+        }
+        f.start_fight();
+        bare_runs.push_back(f.measure());
       }
-      f.start_fight();
-      bare = f.measure();
     }
+  }
+  const frame_stats shipped = frame_stats::fastest(shipped_runs), bare = frame_stats::fastest(bare_runs);
+  if (!shipped.ok || !bare.ok) {
+    state.SkipWithError("the replays of a fight differed, so their frames cannot be compared");
+    return;
   }
   const double own = frame_stats::mean(shipped.frame_ms) - frame_stats::mean(shipped.lib_ms);
   state.counters["shipped_median_ms"] = shipped.median();
