@@ -111,6 +111,15 @@ void world::register_component(component& c, game_object& owner) {
     list.compact_at = std::max<std::size_t>(32, list.ids.size() * 2);
   }
   list.ids.push_back(c.id_);
+  ++list.version;
+}
+
+void world::reordered(const game_object& moved) {
+  moved.visit_subtree(true, [&](const game_object& o) {
+    for (const auto& c : o.components_)
+      if (c->type_ < by_type_.size()) ++by_type_[c->type_].version;
+    return true;
+  });
 }
 
 // ---------------------------------------------------------------- activation
@@ -350,13 +359,31 @@ game_object* world::find(const std::string& name) const {
   return found;
 }
 
-std::vector<component*> world::components_of(std::uint32_t query, bool (*is_a)(const component&),
-                                             bool include_inactive, bool first_only,
-                                             const std::function<bool(const component&)>* keep) const {
+// The relative scene order of live components changes only when a subtree
+// moves (reparenting, sibling moves): removals keep the order of the rest, and
+// new components land in their class's row. So a query's order is kept while
+// the versions of the rows that may hold a T stay the same; what may change
+// meanwhile (destroys, activity) is tested at each look-up.
+const world::scene_order& world::scene_order_of(std::uint32_t query, bool (*is_a)(const component&)) const {
+  if (query >= scene_orders_.size()) scene_orders_.resize(query + 1);
+  scene_order& f = scene_orders_[query];
+  if (f.built && f.types_seen == by_type_.size()) {
+    bool same = true;
+    for (const auto& [d, version] : f.rows)
+      if (by_type_[d].version != version) {
+        same = false;
+        break;
+      }
+    if (same) return f;
+  }
+  f.built = true;
+  f.types_seen = by_type_.size();
+  f.rows.clear();
+  f.order.clear();
   // Each match gets a key that orders it as the scene walk would: root slot,
   // then 1 + child index at each level, then 0 and the component's index (so
   // an object's components come before its children's).
-  std::vector<component*> found;
+  std::vector<ordered_entry> found;
   std::vector<std::uint32_t> keys;
   std::vector<std::size_t> starts;
   std::vector<std::uint32_t> path;
@@ -370,13 +397,14 @@ std::vector<component*> world::components_of(std::uint32_t query, bool (*is_a)(c
           break;
         }
     }
-    if (cell <= 0) continue;
+    if (cell < 0) continue;
+    // a row not known yet (nothing live in it) is watched for what comes
+    f.rows.emplace_back(d, by_type_[d].version);
+    if (cell == 0) continue;
     for (const slot_id& id : ids) {
       component* c = component_at(id);
       if (!c || c->destroyed_) continue;
       const game_object* o = c->object_;
-      if (!include_inactive && !o->active_in_hierarchy_) continue;
-      if (keep && !(*keep)(*c)) continue;
       path.clear();
       const game_object* r = o;
       for (const game_object* p = r->parent(); p; r = p, p = p->parent())
@@ -389,26 +417,38 @@ std::vector<component*> world::components_of(std::uint32_t query, bool (*is_a)(c
       keys.insert(keys.end(), path.rbegin(), path.rend());
       keys.push_back(0);
       keys.push_back(index);
-      found.push_back(c);
+      found.push_back({c->id_, r->id_});
     }
   }
   starts.push_back(keys.size());
   std::vector<std::size_t> order(found.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  auto before = [&](std::size_t a, std::size_t b) {
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return std::lexicographical_compare(keys.begin() + static_cast<std::ptrdiff_t>(starts[a]),
                                         keys.begin() + static_cast<std::ptrdiff_t>(starts[a + 1]),
                                         keys.begin() + static_cast<std::ptrdiff_t>(starts[b]),
                                         keys.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]));
-  };
+  });
+  f.order.reserve(order.size());
+  for (std::size_t i : order) f.order.push_back(found[i]);
+  return f;
+}
+
+std::vector<component*> world::components_of(std::uint32_t query, bool (*is_a)(const component&),
+                                             bool include_inactive, bool first_only,
+                                             const std::function<bool(const component&)>* keep) const {
+  const scene_order& f = scene_order_of(query, is_a);
   std::vector<component*> out;
-  if (first_only) {
-    if (!order.empty()) out.push_back(found[*std::min_element(order.begin(), order.end(), before)]);
-    return out;
+  for (const ordered_entry& e : f.order) {
+    component* c = component_at(e.c);
+    if (!c || c->destroyed_) continue;
+    if (!include_inactive && !c->object_->active_in_hierarchy_) continue;
+    const game_object* r = object_at(e.root);
+    if (!r || r->destroyed_) continue;
+    if (keep && !(*keep)(*c)) continue;
+    out.push_back(c);
+    if (first_only) break;
   }
-  std::sort(order.begin(), order.end(), before);
-  out.reserve(order.size());
-  for (std::size_t i : order) out.push_back(found[i]);
   return out;
 }
 
@@ -634,6 +674,10 @@ void world::end_of_frame() {
 
   // objects whose time has come; destroying may queue more
   for (int pass = 0; pass < 8; ++pass) {
+    // most frames only wait on delayed destroys: nothing to split
+    if (std::none_of(pending_destroys_.begin(), pending_destroys_.end(),
+                     [&](const pending_destroy& p) { return p.at <= time_; }))
+      break;
     std::vector<pending_destroy> due;
     std::vector<pending_destroy> later;
     for (const auto& p : pending_destroys_) (p.at <= time_ ? due : later).push_back(p);
@@ -785,6 +829,7 @@ void game_object::set_sibling_index(std::size_t i) {
   kids.erase(std::remove(kids.begin(), kids.end(), id_), kids.end());
   kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(std::min(i, kids.size())), id_);
   p->children_changed();
+  world_->reordered(*this);
 }
 
 game_object* game_object::find_child(const std::string& child_name) const {
@@ -824,6 +869,7 @@ void game_object::set_parent(game_object* new_parent, bool keep_world) {
     new_parent->children_changed();
   }
   refresh_active_in_hierarchy();
+  world_->reordered(*this);
   touch_transform();
   if (keep_world) {
     set_position(wp);

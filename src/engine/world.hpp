@@ -85,8 +85,8 @@ public:
       out.push_back(detail::cast_to<T>(c));
     return out;
   }
-  // As find_objects_of_type, keeping those `keep` accepts. `keep` is asked
-  // before the scene order is worked out, so a narrow one saves that work.
+  // As find_objects_of_type, keeping those `keep` accepts (asked in scene
+  // order, of live components that pass the activity test).
   template <class T, class Keep>
   std::vector<T*> find_objects_of_type_if(Keep&& keep, bool include_inactive = false) const {
     const std::function<bool(const component&)> test = [&](const component& c) {
@@ -245,6 +245,21 @@ private:
   void prefetch_listed(const std::vector<listed>& list, std::size_t i, std::size_t n) const;
   // Live components of the classes that are a T (asked by query id, tested
   // with is_a), in the order a walk of the scene roots would meet them.
+  // The scene order of a query's candidates is kept; see scene_order_of.
+  struct ordered_entry {
+    slot_id c;
+    slot_id root;
+  };
+  struct scene_order {
+    bool built = false;
+    std::size_t types_seen = 0;
+    // the rows that may hold a T, each with its version when the order was made
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> rows;
+    std::vector<ordered_entry> order;
+  };
+  const scene_order& scene_order_of(std::uint32_t query, bool (*is_a)(const component&)) const;
+  // A subtree moved among its siblings or to another parent.
+  void reordered(const game_object& moved);
   std::vector<component*> components_of(std::uint32_t query, bool (*is_a)(const component&),
                                         bool include_inactive, bool first_only,
                                         const std::function<bool(const component&)>* keep = nullptr) const;
@@ -267,8 +282,11 @@ private:
   struct typed_list {
     std::vector<slot_id> ids;
     std::size_t compact_at = 32;
+    // advances when one is added, or when a subtree holding one moves
+    std::uint64_t version = 0;
   };
   std::vector<typed_list> by_type_;
+  mutable std::vector<scene_order> scene_orders_;  // by query id
   bool lists_dirty_ = false;  // a list holds something to sweep out
   std::size_t live_objects_ = 0;
   std::uint64_t object_serial_ = 0;

@@ -26,6 +26,10 @@ struct base_part : component_of<base_part> {
 struct left_part : component_of<left_part, base_part> {};
 struct right_part : component_of<right_part, base_part> {};
 struct other_part : component_of<other_part> {};
+// Only the look-up test below uses these, so no other test has told the world
+// yet whether one is the other.
+struct kept_base : component_of<kept_base> {};
+struct kept_kind : component_of<kept_kind, kept_base> {};
 
 // Records its callbacks; each kind overrides a different subset.
 struct updater : component_of<updater> {
@@ -188,11 +192,51 @@ TEST_F(WorldOrderTest, CachedAnswersMatchAPlainWalkThroughRandomEdits) {
       ASSERT_EQ(w().find_objects_of_type<right_part>(inactive), walked<right_part>(w(), inactive)) << "step " << step;
       ASSERT_EQ(w().find_objects_of_type<other_part>(inactive), walked<other_part>(w(), inactive)) << "step " << step;
       auto all_base = walked<base_part>(w(), inactive);
+      std::vector<base_part*> east;
+      for (base_part* p : all_base)
+        if (p->object().position().x > 0.0f) east.push_back(p);
+      ASSERT_EQ(w().find_objects_of_type_if<base_part>([](const base_part& p) { return p.object().position().x > 0.0f; },
+                                                       inactive),
+                east)
+          << "step " << step;
       ASSERT_EQ(w().find_object_of_type<base_part>(inactive), all_base.empty() ? nullptr : all_base.front());
     }
   }
   // templates never show up in queries
   for (base_part* p : w().find_objects_of_type<base_part>(true)) EXPECT_FALSE(p->object().is_template());
+}
+
+// The world keeps each query's scene order between look-ups; each edit here
+// must show in the next answer.
+TEST_F(WorldOrderTest, KeptLookUpOrderFollowsEveryEdit) {
+  // a class whose every instance died before it was ever asked about
+  w().create_object("gone").add_component<kept_kind>();
+  w().destroy(w().find("gone"));
+  frames(1);
+  EXPECT_TRUE(w().find_objects_of_type<kept_base>().empty());
+  auto& a = w().create_object("a");
+  auto& b = w().create_object("b");
+  auto* ka = &a.add_component<kept_kind>();
+  EXPECT_EQ(w().find_objects_of_type<kept_base>(), std::vector<kept_base*>{ka});
+
+  auto& a1 = w().create_object("a1", &a);
+  auto& a2 = w().create_object("a2", &a);
+  auto* k2 = &a2.add_component<kept_kind>();
+  auto* k1 = &a1.add_component<kept_kind>();
+  auto* kb = &b.add_component<kept_kind>();
+  EXPECT_EQ(w().find_objects_of_type<kept_base>(), (std::vector<kept_base*>{ka, k1, k2, kb}));
+  a2.set_sibling_index(0);
+  EXPECT_EQ(w().find_objects_of_type<kept_base>(), (std::vector<kept_base*>{ka, k2, k1, kb}));
+  a.set_parent(&b);
+  EXPECT_EQ(w().find_objects_of_type<kept_base>(), (std::vector<kept_base*>{kb, ka, k2, k1}));
+  a2.set_parent(nullptr);  // a root of its own, after b in slot order
+  EXPECT_EQ(w().find_objects_of_type<kept_base>(), (std::vector<kept_base*>{kb, ka, k1, k2}));
+  a.set_active(false);
+  EXPECT_EQ(w().find_objects_of_type<kept_base>(), (std::vector<kept_base*>{kb, k2}));
+  EXPECT_EQ(w().find_objects_of_type<kept_base>(true), (std::vector<kept_base*>{kb, ka, k1, k2}));
+  w().destroy(kb);
+  frames(1);
+  EXPECT_EQ(w().find_object_of_type<kept_base>(), k2);
 }
 
 TEST_F(WorldOrderTest, CallbacksKeepCreationOrderAndReachOnlyWhatHasThem) {
