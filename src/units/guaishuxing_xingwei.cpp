@@ -251,7 +251,8 @@ void guaishuxing::gongji_xuanze(float D, bool busy, float now) {
   const float rmin = gongji_yuancheng_fanwei_min, rmax = gongji_yuancheng_fanwei_max;
   const float mmax = gongji_jinzhan_fanwei_max;
   const bool ready = now - gongji_sudu_jiance0 > gongji_jiange();
-  // the ray is cast only when a case asks for it
+  // the ray is cast only when a case asks for it, and never for a busy unit,
+  // which could not act on its answer
   int sight = -1;
   auto los = [&] {
     if (sight < 0) sight = shixian(*t) ? 1 : 0;
@@ -266,14 +267,14 @@ void guaishuxing::gongji_xuanze(float D, bool busy, float now) {
   }
   if (!donghua_cast.empty() && !yunshishu_leixing_buff.empty() && now - yunshishu_time0 > yunshishu_time &&
       D < e + rmax) {
-    if (los() && !busy) {
+    if (!busy && los()) {
       gongji_donghua(donghua_cli(role_cast), 2);
       stamp();
     }
     return;
   }
   if (!donghua_projectile.empty() && e + mmax <= D && D < e + rmax && ready) {
-    if (los() && !busy) {
+    if (!busy && los()) {
       yuancheng_gongji();
       stamp();
     }
@@ -287,7 +288,7 @@ void guaishuxing::gongji_xuanze(float D, bool busy, float now) {
     return;
   }
   if (donghua_attack.empty() && !donghua_projectile.empty() && D < e + mmax && ready) {
-    if (los() && !busy) {
+    if (!busy && los()) {
       yuancheng_gongji();
       stamp();
     }
