@@ -62,6 +62,24 @@ float charge_speed(const guaishuxing& u) {
   return (u.yidong_sudu + u.yidong_zengjiashu) * (u.yidong_shuaxin() + u.xuanzhuan_gongji1);
 }
 
+// Whether any unit the search could keep, by the tests xunzhao_diren makes,
+// stands in the sector of `self`: alive, with a collider, on a layer of
+// `mask`. Inactive, disabled and unplaced units count too, so none is missed.
+bool anyone_in_sector(const guaishuxing& self, engine::vec3 origin, float radius, std::uint32_t mask) {
+  const engine::vec3 forward = self.object().forward();
+  bool any = false;
+  self.world().find_objects_of_type_if<guaishuxing>(
+      [&](const guaishuxing& u) {
+        if (any || &u == &self || !u.col || !(u.dangqian_shengmingzhi > 0.0f)) return false;
+        const int layer = u.object().layer;
+        if (layer < 0 || layer >= 32 || !((mask >> layer) & 1u)) return false;
+        any = jingtougenzong::shanxing_fanweijiance(u.object().position(), origin, forward, radius, 80.0f);
+        return false;
+      },
+      true);
+  return any;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the every-frame routine
@@ -369,6 +387,9 @@ void guaishuxing::xunzhao_diren_mubiao() {
   engine::vec3 centre = object().position() - object().forward() * (e1 + mmax);
   float radius = gongji_yuancheng_fanwei_max + 2.0f * e1 + mmax;
   int mask = guai_npc_shuxing == 0 ? jingtougenzong::lay_play : jingtougenzong::lay_guai;
+  // a monster or pet takes only what lies in its sector; with no one there
+  // the query could find nothing it would keep
+  if (guai_npc_shuxing != 1 && !anyone_in_sector(*this, centre, radius, static_cast<std::uint32_t>(mask))) return;
   auto found = engine::physics::of(world()).overlap_sphere(centre, radius, static_cast<std::uint32_t>(mask));
   if (found.empty()) return;
   xunzhao_diren(found);
