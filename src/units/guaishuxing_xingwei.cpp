@@ -33,9 +33,18 @@ bool mutation_active(int id) {
   return level && std::find(level->ints_tubian.begin(), level->ints_tubian.end(), id) != level->ints_tubian.end();
 }
 
-float half_width_of(const engine::collider& c) {
-  if (const guaishuxing* u = c.object().get_component<guaishuxing>()) return u->cap_fangxiang();
-  return jingtougenzong::cap_fangxiang(dynamic_cast<const engine::capsule_collider*>(&c));
+// A half width as jingtougenzong::cap_fangxiang measures it on `cap`, read off
+// `box` when that is the box of the same collider, taken at the same moment.
+float half_width(const engine::capsule_collider* cap, const engine::collider* boxed, const engine::bounds& box) {
+  if (!cap || cap != boxed) return jingtougenzong::cap_fangxiang(cap);
+  return cap->direction == 2 ? box.extents.z : box.extents.x;
+}
+
+// The capsule that measures the unit (or bare capsule) behind collider `c`.
+const engine::capsule_collider* measuring_capsule(const engine::collider& c) {
+  if (const guaishuxing* u = c.object().get_component<guaishuxing>())
+    return u->capp ? u->capp.get() : u->object().get_component<engine::capsule_collider>();
+  return dynamic_cast<const engine::capsule_collider*>(&c);
 }
 
 xuetiao_shuxing* bar(std::size_t i) {
@@ -60,6 +69,24 @@ float falling(const engine::rigid_body& body) { return std::min(body.velocity.y,
 // own path speed is 0, so a pounce or jump lunges at this one.
 float charge_speed(const guaishuxing& u) {
   return (u.yidong_sudu + u.yidong_zengjiashu) * (u.yidong_shuaxin() + u.xuanzhuan_gongji1);
+}
+
+// Whether any unit the search could keep, by the tests xunzhao_diren makes,
+// stands in the sector of `self`: alive, with a collider, on a layer of
+// `mask`. Inactive, disabled and unplaced units count too, so none is missed.
+bool anyone_in_sector(const guaishuxing& self, engine::vec3 origin, float radius, std::uint32_t mask) {
+  const engine::vec3 forward = self.object().forward();
+  bool any = false;
+  self.world().find_objects_of_type_if<guaishuxing>(
+      [&](const guaishuxing& u) {
+        if (any || &u == &self || !u.col || !(u.dangqian_shengmingzhi > 0.0f)) return false;
+        const int layer = u.object().layer;
+        if (layer < 0 || layer >= 32 || !((mask >> layer) & 1u)) return false;
+        any = jingtougenzong::shanxing_fanweijiance(u.object().position(), origin, forward, radius, 80.0f);
+        return false;
+      },
+      true);
+  return any;
 }
 
 }  // namespace
@@ -207,8 +234,11 @@ void guaishuxing::mubiao_zhuizong(float now, bool busy) {
   engine::collider* t = mubiao_tra.get();
   if (!t) return;
   engine::nav_agent* agent = ai.get();
-  // 12.1
-  const float D = glm::distance(ziji_zhongxin(), t->bounds().center);
+  // 12.1: the two boxes serve the whole step, as nothing moves before an attack starts
+  const engine::collider* own = col.get();
+  const engine::bounds own_box = own ? own->bounds() : engine::bounds{object().position(), engine::vec3(0.0f)};
+  const engine::bounds target_box = t->bounds();
+  const float D = glm::distance(own_box.center, target_box.center);
   yuwanjia_juli = D;
   const float rmin = gongji_yuancheng_fanwei_min, rmax = gongji_yuancheng_fanwei_max;
   if (D <= rmax) zhuizong_time0 = now;
@@ -220,7 +250,7 @@ void guaishuxing::mubiao_zhuizong(float now, bool busy) {
     return;
   }
   // 12.3
-  if (!busy && agent) agent->set_destination(t->bounds().center);
+  if (!busy && agent) agent->set_destination(target_box.center);
   // 12.4
   if (guai_npc_shuxing == 1) {
     jingtougenzong* m = jingtougenzong::jing.get();
@@ -241,20 +271,26 @@ void guaishuxing::mubiao_zhuizong(float now, bool busy) {
     return;
   }
   // 12.5
-  if (guai_npc_shuxing == 0 || guai_npc_shuxing == 2) gongji_xuanze(D, busy, now);
+  if (guai_npc_shuxing == 0 || guai_npc_shuxing == 2) gongji_xuanze(D, busy, now, own_box, target_box);
 }
 
-void guaishuxing::gongji_xuanze(float D, bool busy, float now) {
+void guaishuxing::gongji_xuanze(float D, bool busy, float now, const engine::bounds& own_box,
+                                const engine::bounds& target_box) {
   const engine::collider* t = mubiao_tra.get();
   if (!t) return;
-  const float e = cap_fangxiang() + half_width_of(*t);
+  const engine::capsule_collider* own_cap = capp ? capp.get() : object().get_component<engine::capsule_collider>();
+  const float e = half_width(own_cap, col.get(), own_box) + half_width(measuring_capsule(*t), t, target_box);
   const float rmin = gongji_yuancheng_fanwei_min, rmax = gongji_yuancheng_fanwei_max;
   const float mmax = gongji_jinzhan_fanwei_max;
   const bool ready = now - gongji_sudu_jiance0 > gongji_jiange();
-  // the ray is cast only when a case asks for it
+  // the ray is cast only when a case asks for it, and never for a busy unit,
+  // which could not act on its answer
   int sight = -1;
   auto los = [&] {
-    if (sight < 0) sight = shixian(*t) ? 1 : 0;
+    if (sight < 0) {
+      const jingtougenzong* m = jingtougenzong::jing.get();
+      sight = !m || m->shexian_zhuangqiang(own_box.center, target_box.center) ? 1 : 0;
+    }
     return sight == 1;
   };
   auto stamp = [&] { gongji_sudu_jiance0 = now; };
@@ -266,14 +302,14 @@ void guaishuxing::gongji_xuanze(float D, bool busy, float now) {
   }
   if (!donghua_cast.empty() && !yunshishu_leixing_buff.empty() && now - yunshishu_time0 > yunshishu_time &&
       D < e + rmax) {
-    if (los() && !busy) {
+    if (!busy && los()) {
       gongji_donghua(donghua_cli(role_cast), 2);
       stamp();
     }
     return;
   }
   if (!donghua_projectile.empty() && e + mmax <= D && D < e + rmax && ready) {
-    if (los() && !busy) {
+    if (!busy && los()) {
       yuancheng_gongji();
       stamp();
     }
@@ -287,7 +323,7 @@ void guaishuxing::gongji_xuanze(float D, bool busy, float now) {
     return;
   }
   if (donghua_attack.empty() && !donghua_projectile.empty() && D < e + mmax && ready) {
-    if (los() && !busy) {
+    if (!busy && los()) {
       yuancheng_gongji();
       stamp();
     }
@@ -368,6 +404,9 @@ void guaishuxing::xunzhao_diren_mubiao() {
   engine::vec3 centre = object().position() - object().forward() * (e1 + mmax);
   float radius = gongji_yuancheng_fanwei_max + 2.0f * e1 + mmax;
   int mask = guai_npc_shuxing == 0 ? jingtougenzong::lay_play : jingtougenzong::lay_guai;
+  // a monster or pet takes only what lies in its sector; with no one there
+  // the query could find nothing it would keep
+  if (guai_npc_shuxing != 1 && !anyone_in_sector(*this, centre, radius, static_cast<std::uint32_t>(mask))) return;
   auto found = engine::physics::of(world()).overlap_sphere(centre, radius, static_cast<std::uint32_t>(mask));
   if (found.empty()) return;
   xunzhao_diren(found);

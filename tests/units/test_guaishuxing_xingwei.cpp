@@ -173,6 +173,34 @@ TEST_F(UnitBehaviour, the_search_waits_half_a_second_and_a_monster_looks_ahead_o
   (void)aside;
 }
 
+// A search with no one it could keep in its sector casts no query; one who
+// is there, however placed, must still be found.
+TEST_F(UnitBehaviour, a_pet_searches_its_sector_for_living_monsters_only) {
+  frames(60);
+  // facing +z: the search origin sits 2 behind, radius 10.5
+  auto& pet = make_unit(w(), "pet", 2, {0, 0, 0});
+  pet.set_enabled(false);
+  auto search = [&] {
+    pet.xunzhao_guai0 = -1.0f;
+    pet.xunzhao_diren_mubiao();
+    return pet.mubiao_tra.get();
+  };
+  dummy("hero side", 1, {0, 0, 4});
+  EXPECT_EQ(search(), nullptr) << "its own side";
+  auto& dead = dummy("dead", 0, {1, 0, 4});
+  dead.dangqian_shengmingzhi = 0.0f;
+  EXPECT_EQ(search(), nullptr) << "a dead monster";
+  dummy("behind", 0, {0, 0, -3});
+  EXPECT_EQ(search(), nullptr) << "behind the sector";
+  // at the rim: 10.3 from the origin, its collider reaching past it
+  auto& rim = dummy("rim", 0, {0, 0, 8.3f});
+  EXPECT_EQ(search(), rim.col.get());
+  // the target a pet had is kept; a fresh one takes the nearest in sight
+  pet.mubiao_tra.reset();
+  auto& close = dummy("close", 0, {-1, 0, 3});
+  EXPECT_EQ(search(), close.col.get());
+}
+
 TEST_F(UnitBehaviour, height_limits) {
   struct height_case {
     float y;
