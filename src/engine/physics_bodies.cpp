@@ -81,17 +81,23 @@ void physics::impl::remove_body_from_world(body_entry& e) {
 }
 
 void physics::impl::sync_statics() {
-  for (auto& ep : colliders) {
-    collider_entry& e = *ep;
-    // one with a body is part of the body's compound (asked first: it needs
-    // no look at the collider)
+  // a body destroyed without ever joining the physics (it was added to an
+  // inactive object) is never dropped: its colliders look again
+  for (collider_entry* e : with_body())
+    if (!w->component_at(e->body)) mark_relook(*e);
+  // the others have nothing to do: a collider with a body and no static
+  // object, or a trigger with none (the flag is as the refresh just saw it:
+  // a change to any trigger flag makes it look at every collider)
+  const std::vector<collider_entry*>& todo = statics_to_sync();
+  for (std::size_t i = 0; i < todo.size(); ++i) {
+    fetch_ahead(todo, i);
+    collider_entry& e = *todo[i];
+    // one with a body is part of the body's compound
     if (e.body.world != 0) {
-      // a body destroyed without ever joining the physics (it was added to an
-      // inactive object) is never dropped: its colliders look again
-      if (!w->component_at(e.body)) mark_relook(e);
       remove_static(e);
       continue;
     }
+    if (e.trigger && !e.static_object) continue;
     collider* c = resolve(e);
     bool wanted = c && !c->is_trigger && c->is_active_and_enabled();
     if (!wanted) {
@@ -210,7 +216,7 @@ void physics::impl::sync_bodies(float dt) {
   // the solid colliders of each body, by body and then creation order
   std::vector<std::pair<std::uint64_t, const collider_entry*>>& solid = solid_scratch;
   solid.clear();
-  for (auto& ep : colliders) {
+  for (collider_entry* ep : with_body()) {
     collider_entry& e = *ep;
     if (e.body.world == 0) continue;
     collider* c = resolve(e);

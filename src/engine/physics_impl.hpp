@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/game_object.hpp"
 #include "engine/physics.hpp"
 
 namespace engine {
@@ -39,11 +40,13 @@ struct collider_entry {
   bool dead = false;
   bool fresh = true;
   bool shape_dirty = true;  // changed since the static object was last checked against it
+  bool trigger = false;     // the collider's trigger flag as of the last refresh
   shape_params params;
   std::uint64_t synced_clock = 0;
 
   // the body it moves with, recomputed when the hierarchy or the bodies change
   slot_id body;
+  slot_id object;                    // the collider's object, which never changes
   std::uint64_t body_hierarchy = 0;  // the world's structure clock when `body` was found
   bool relook = false;               // a body was added above it or its body dropped
 
@@ -63,6 +66,27 @@ struct collider_entry {
   world_shape static_made_from;
   int static_group = 0, static_mask = 0;
 };
+
+// A pass over entries is held up by memory, one entry, collider and object
+// after another, all over the heap: ask for the entries a few steps ahead and
+// then for what they point at (where it was when added: a hint only, never
+// read). The object's layer and cached stamp lie in its second line, its
+// active flags near its end.
+inline void fetch_ahead(const std::vector<collider_entry*>& list, std::size_t i) {
+  const std::size_t n = list.size();
+  if (i + 16 < n) {
+    const char* entry = reinterpret_cast<const char*>(list[i + 16]);
+    __builtin_prefetch(entry);
+    __builtin_prefetch(entry + 64);
+  }
+  if (i + 8 < n) {
+    const collider_entry* ahead = list[i + 8];
+    const char* o = static_cast<const char*>(ahead->hint_object);
+    __builtin_prefetch(ahead->hint_collider);
+    __builtin_prefetch(o + 64);
+    __builtin_prefetch(o + sizeof(game_object) - 24);
+  }
+}
 
 struct body_entry {
   slot_id id;
@@ -88,6 +112,12 @@ struct trigger_pair {
     return a.lo_serial != b.lo_serial ? a.lo_serial < b.lo_serial : a.hi_serial < b.hi_serial;
   }
   bool same(const trigger_pair& o) const { return lo_serial == o.lo_serial && hi_serial == o.hi_serial; }
+};
+
+enum class trigger_kind { enter, stay, exit };
+struct trigger_event {
+  trigger_kind k;
+  trigger_pair p;
 };
 
 // Layer matrix both ways, and no contacts between two things that never move.
@@ -122,6 +152,22 @@ struct physics::impl {
   std::vector<collider_entry*> leaves;  // scratch for tree walks
   std::vector<std::unique_ptr<collider_entry>> colliders;
   std::unordered_map<std::uint64_t, collider_entry*> collider_by_slot;
+  // each object's entries, by the object's slot index (the gen tells a reused slot)
+  struct object_colliders {
+    std::uint32_t gen = 0;
+    std::vector<collider_entry*> entries;
+  };
+  std::vector<object_colliders> by_object;
+  // the live entries with a body, in registration order, rebuilt when one
+  // gains, changes or loses its body
+  std::vector<collider_entry*> bodied;
+  bool bodied_stale = true;
+  // the entries sync_statics has anything to do for (bodiless solids and
+  // those holding a static object), in registration order; a superset is
+  // harmless, so it is rebuilt only when one gains or loses a body or the
+  // trigger flag, or comes or goes
+  std::vector<collider_entry*> static_side;
+  bool static_side_stale = true;
   std::vector<std::unique_ptr<body_entry>> bodies;
   std::unordered_map<std::uint64_t, body_entry*> body_by_slot;
   bool any_dead = false;
@@ -135,6 +181,10 @@ struct physics::impl {
   std::vector<collider_entry*> relook_due;   // entries whose body may have changed
   std::vector<std::pair<std::uint64_t, const collider_entry*>> solid_scratch;  // sync_bodies
   std::vector<trigger_pair> pairs;  // touching after the last step
+  std::vector<trigger_pair> found_pairs;     // scratch: find_trigger_pairs
+  std::vector<collider_entry*> near_scratch;  // scratch: find_trigger_pairs
+  std::vector<trigger_event> events_scratch;  // scratch: deliver_triggers
+  std::vector<slot_id> listeners_scratch;     // scratch: deliver_triggers
   std::set<int> warned_layers;
 
   static std::uint64_t key(const slot_id& id) { return (std::uint64_t(id.index) << 32) | id.gen; }
@@ -154,6 +204,10 @@ struct physics::impl {
   void drop_collider(collider_entry& e);
   void drop_body(body_entry& e);
   void mark_relook(collider_entry& e);
+  const std::vector<collider_entry*>& with_body();
+  const std::vector<collider_entry*>& statics_to_sync();
+  void list_under_object(collider_entry& e);
+  void unlist_under_object(collider_entry& e);
   void compact();
   template <class Fn>
   void candidates(const bounds& box, Fn&& fn) {
@@ -170,7 +224,7 @@ struct physics::impl {
   void remove_body_from_world(body_entry& e);
 
   // triggers
-  std::vector<trigger_pair> find_trigger_pairs();
+  const std::vector<trigger_pair>& find_trigger_pairs();
   void deliver_triggers(const std::vector<trigger_pair>& now);
 };
 
