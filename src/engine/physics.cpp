@@ -64,8 +64,7 @@ physics::impl::~impl() {
   for (auto& e : colliders) remove_static(*e);
 }
 
-int physics::impl::checked_layer(const game_object& o) {
-  if (o.layer >= 0 && o.layer < layer_count) return o.layer;
+int physics::impl::layer_out_of_range(const game_object& o) {
   if (warned_layers.insert(o.layer).second)
     log_warn("physics: layer " + std::to_string(o.layer) + " on \"" + o.name + "\" is out of range 0-31; using 0");
   return 0;
@@ -73,16 +72,6 @@ int physics::impl::checked_layer(const game_object& o) {
 
 bool physics::impl::layers_collide(int a, int b) const {
   return ((layer_masks[a] >> b) & 1u) && ((layer_masks[b] >> a) & 1u);
-}
-
-collider* physics::impl::resolve(const collider_entry& e) const {
-  if (e.dead || !w) return nullptr;
-  return static_cast<collider*>(w->component_at(e.id));
-}
-
-rigid_body* physics::impl::resolve(const body_entry& e) const {
-  if (e.dead || !w) return nullptr;
-  return static_cast<rigid_body*>(w->component_at(e.id));
 }
 
 void physics::impl::bind(world& world) {

@@ -88,10 +88,8 @@ void physics::impl::sync_statics() {
   // the others have nothing to do: a collider with a body and no static
   // object, or a trigger with none (the flag is as the refresh just saw it:
   // a change to any trigger flag makes it look at every collider)
-  const std::vector<collider_entry*>& todo = statics_to_sync();
-  for (std::size_t i = 0; i < todo.size(); ++i) {
-    fetch_ahead(todo, i);
-    collider_entry& e = *todo[i];
+  for (collider_entry* ep : statics_to_sync()) {
+    collider_entry& e = *ep;
     // one with a body is part of the body's compound
     if (e.body.world != 0) {
       remove_static(e);
@@ -244,7 +242,8 @@ void physics::impl::sync_bodies(float dt) {
     vec3 p = o.position();
     quat q = o.rotation();
 
-    child_list kids;
+    child_list& kids = kids_scratch;
+    kids.clear();
     const std::uint64_t body_key = key(b.id);
     auto from = std::lower_bound(solid.begin(), solid.end(), body_key,
                                  [](const auto& x, std::uint64_t k) { return x.first < k; });
@@ -278,7 +277,7 @@ void physics::impl::sync_bodies(float dt) {
       if (kinematic) b.bt->setCollisionFlags(b.bt->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       // bodies never sleep: code may set a velocity at any time
       b.bt->setActivationState(DISABLE_DEACTIVATION);
-      b.built_from = std::move(kids);
+      b.built_from.swap(kids);
       b.kinematic = kinematic;
       b.mass = mass;
       rebuilt = true;

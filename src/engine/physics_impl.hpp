@@ -67,27 +67,6 @@ struct collider_entry {
   int static_group = 0, static_mask = 0;
 };
 
-// A pass over entries is held up by memory, one entry, collider and object
-// after another, all over the heap: ask for the entries a few steps ahead and
-// then for what they point at (where it was when added: a hint only, never
-// read). The object's layer and cached stamp lie in its second line, its
-// active flags near its end.
-inline void fetch_ahead(const std::vector<collider_entry*>& list, std::size_t i) {
-  const std::size_t n = list.size();
-  if (i + 16 < n) {
-    const char* entry = reinterpret_cast<const char*>(list[i + 16]);
-    __builtin_prefetch(entry);
-    __builtin_prefetch(entry + 64);
-  }
-  if (i + 8 < n) {
-    const collider_entry* ahead = list[i + 8];
-    const char* o = static_cast<const char*>(ahead->hint_object);
-    __builtin_prefetch(ahead->hint_collider);
-    __builtin_prefetch(o + 64);
-    __builtin_prefetch(o + sizeof(game_object) - 24);
-  }
-}
-
 struct body_entry {
   slot_id id;
   bool dead = false;
@@ -180,6 +159,7 @@ struct physics::impl {
   std::vector<collider_entry*> due;          // scratch: entries to refresh
   std::vector<collider_entry*> relook_due;   // entries whose body may have changed
   std::vector<std::pair<std::uint64_t, const collider_entry*>> solid_scratch;  // sync_bodies
+  std::vector<std::pair<std::uint64_t, world_shape>> kids_scratch;             // sync_bodies
   std::vector<trigger_pair> pairs;  // touching after the last step
   std::vector<trigger_pair> found_pairs;     // scratch: find_trigger_pairs
   std::vector<collider_entry*> near_scratch;  // scratch: find_trigger_pairs
@@ -188,11 +168,21 @@ struct physics::impl {
   std::set<int> warned_layers;
 
   static std::uint64_t key(const slot_id& id) { return (std::uint64_t(id.index) << 32) | id.gen; }
-  int checked_layer(const game_object& o);
+  // inline, as every pass over the colliders asks them
+  int checked_layer(const game_object& o) {
+    return o.layer >= 0 && o.layer < layer_count ? o.layer : layer_out_of_range(o);
+  }
+  int layer_out_of_range(const game_object& o);
   bool layers_collide(int a, int b) const;
 
-  collider* resolve(const collider_entry& e) const;
-  rigid_body* resolve(const body_entry& e) const;
+  collider* resolve(const collider_entry& e) const {
+    if (e.dead || !w) return nullptr;
+    return static_cast<collider*>(w->component_at(e.id));
+  }
+  rigid_body* resolve(const body_entry& e) const {
+    if (e.dead || !w) return nullptr;
+    return static_cast<rigid_body*>(w->component_at(e.id));
+  }
   void bind(world& world);
 
   // registry and the query cache
