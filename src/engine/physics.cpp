@@ -395,7 +395,8 @@ const std::vector<trigger_pair>& physics::impl::find_trigger_pairs() {
   const std::vector<collider_entry*>& with = with_body();
   for (collider_entry* tp : with) {
     collider_entry& t = *tp;
-    if (t.body.world == 0) continue;
+    // the flag as the refresh just saw it, so most are passed over unread
+    if (t.body.world == 0 || !t.trigger) continue;
     collider* tc = resolve(t);
     if (!tc || !tc->is_trigger || !tc->is_active_and_enabled()) continue;
     int t_layer = checked_layer(tc->object());
