@@ -64,8 +64,7 @@ physics::impl::~impl() {
   for (auto& e : colliders) remove_static(*e);
 }
 
-int physics::impl::checked_layer(const game_object& o) {
-  if (o.layer >= 0 && o.layer < layer_count) return o.layer;
+int physics::impl::layer_out_of_range(const game_object& o) {
   if (warned_layers.insert(o.layer).second)
     log_warn("physics: layer " + std::to_string(o.layer) + " on \"" + o.name + "\" is out of range 0-31; using 0");
   return 0;
@@ -73,16 +72,6 @@ int physics::impl::checked_layer(const game_object& o) {
 
 bool physics::impl::layers_collide(int a, int b) const {
   return ((layer_masks[a] >> b) & 1u) && ((layer_masks[b] >> a) & 1u);
-}
-
-collider* physics::impl::resolve(const collider_entry& e) const {
-  if (e.dead || !w) return nullptr;
-  return static_cast<collider*>(w->component_at(e.id));
-}
-
-rigid_body* physics::impl::resolve(const body_entry& e) const {
-  if (e.dead || !w) return nullptr;
-  return static_cast<rigid_body*>(w->component_at(e.id));
 }
 
 void physics::impl::bind(world& world) {
@@ -117,12 +106,12 @@ void physics::impl::refresh() {
   due.swap(relook_due);
   relook_due.clear();
   for (const slot_id& id : moved) {
-    game_object* o = w->object_at(id);
-    if (!o) continue;
-    for (const auto& c : o->components()) {
-      if (!detail::is_a<collider>(*c)) continue;
-      if (auto it = collider_by_slot.find(key(c->id())); it != collider_by_slot.end()) due.push_back(it->second);
-    }
+    if (!w->object_at(id) || id.index >= by_object.size()) continue;
+    const object_colliders& under = by_object[id.index];
+    if (under.gen != id.gen) continue;
+    // those whose collider is still among the object's components
+    for (collider_entry* e : under.entries)
+      if (w->component_at(e->id)) due.push_back(e);
   }
   // in registration order, as a full pass would take them
   std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
@@ -179,6 +168,32 @@ void physics::impl::refresh_all() {
 // by the trigger tree would otherwise go stale. The check reads stamps up the
 // chain itself, so it caches nothing the watch relies on.
 void physics::impl::check_unseen_changes() {
+  // the lists kept beside the entries: each live entry under its object, the
+  // ones with a body in order and those the statics sync needs among its
+  // list, unless due for a rebuild
+  std::size_t with = 0, st = 0;
+  bool lists_wrong = false;
+  for (auto& ep : colliders) {
+    const collider_entry& e = *ep;
+    if (e.dead) continue;
+    const bool listed = e.object.index < by_object.size() && by_object[e.object.index].gen == e.object.gen &&
+                        std::count(by_object[e.object.index].entries.begin(),
+                                   by_object[e.object.index].entries.end(), &e) == 1;
+    if (!listed && resolve(e)) lists_wrong = true;
+    if (e.body.world != 0 && !bodied_stale && (with >= bodied.size() || bodied[with++] != &e)) lists_wrong = true;
+    if (!static_side_stale && ((e.body.world == 0 && !e.trigger) || e.static_object)) {
+      while (st < static_side.size() && static_side[st] != &e) ++st;
+      if (st == static_side.size()) lists_wrong = true;
+    }
+  }
+  if (!bodied_stale && with != bodied.size()) lists_wrong = true;
+  if (lists_wrong) {
+    log_error("physics: the per-object or with-body collider lists went stale");
+#ifdef KERVALO_CHECK_PHYSICS_CACHE
+    std::abort();
+#endif
+    bodied_stale = static_side_stale = true;
+  }
   for (auto& ep : colliders) {
     collider_entry& e = *ep;
     if (e.dead) continue;
@@ -188,7 +203,8 @@ void physics::impl::check_unseen_changes() {
     for (const game_object* o = &c->object(); o && !moved_unseen; o = o->parent())
       moved_unseen = o->transform_stamp() > e.synced_clock;
     const bool resized_unseen = !(params_of(e.kind, *c) == e.params);
-    const bool tree_wrong = (c->is_trigger && e.body.world == 0) != (e.trigger_leaf != nullptr);
+    const bool tree_wrong = (c->is_trigger && e.body.world == 0) != (e.trigger_leaf != nullptr) ||
+                            e.trigger != static_cast<bool>(c->is_trigger);
     if (!moved_unseen && !resized_unseen && !tree_wrong) continue;
     log_error("physics: collider on \"" + c->object().name + "\" " +
               (resized_unseen ? "changed size without notice (a coordinate written alone?)"
@@ -222,10 +238,14 @@ void physics::impl::refresh_entry(collider_entry& e, collider& c) {
   const std::uint64_t hierarchy = w->structure_clock();
   if (resized || e.relook || (changed && e.body_hierarchy != hierarchy)) {
     rigid_body* b = c.attached_rigid_body();
-    e.body = b ? b->id() : slot_id{};
+    slot_id body = b ? b->id() : slot_id{};
+    if (!(body == e.body)) bodied_stale = static_side_stale = true;
+    e.body = body;
     e.relook = false;
     e.body_hierarchy = hierarchy;
   }
+  if (e.trigger != c.is_trigger) static_side_stale = true;
+  e.trigger = c.is_trigger;
   place_trigger_leaf(e, c);
 }
 
@@ -255,8 +275,47 @@ void physics::impl::drop_collider(collider_entry& e) {
   }
   e.trigger_leaf = nullptr;
   collider_by_slot.erase(key(e.id));
+  unlist_under_object(e);
   e.dead = true;
   any_dead = true;
+  bodied_stale = static_side_stale = true;
+}
+
+void physics::impl::list_under_object(collider_entry& e) {
+  if (e.object.index >= by_object.size()) by_object.resize(std::size_t(e.object.index) + 1);
+  object_colliders& under = by_object[e.object.index];
+  // a reused slot: what was listed belonged to a destroyed object
+  if (under.gen != e.object.gen) {
+    under.gen = e.object.gen;
+    under.entries.clear();
+  }
+  under.entries.push_back(&e);
+}
+
+void physics::impl::unlist_under_object(collider_entry& e) {
+  if (e.object.index >= by_object.size()) return;
+  object_colliders& under = by_object[e.object.index];
+  if (under.gen == e.object.gen) std::erase(under.entries, &e);
+}
+
+const std::vector<collider_entry*>& physics::impl::with_body() {
+  if (bodied_stale) {
+    bodied_stale = false;
+    bodied.clear();
+    for (const auto& e : colliders)
+      if (!e->dead && e->body.world != 0) bodied.push_back(e.get());
+  }
+  return bodied;
+}
+
+const std::vector<collider_entry*>& physics::impl::statics_to_sync() {
+  if (static_side_stale) {
+    static_side_stale = false;
+    static_side.clear();
+    for (const auto& e : colliders)
+      if (!e->dead && ((e->body.world == 0 && !e->trigger) || e->static_object)) static_side.push_back(e.get());
+  }
+  return static_side;
 }
 
 void physics::impl::drop_body(body_entry& e) {
@@ -314,9 +373,10 @@ void physics::impl::candidates_in(btDbvt& in, const bounds& box, Fn&& fn) {
 // touching it (they have a tree of their own, kept as bodies and trigger
 // flags change); the tests per pair are the ones the trigger's side would make.
 // The sort at the end makes the order of discovery irrelevant.
-std::vector<trigger_pair> physics::impl::find_trigger_pairs() {
-  std::vector<trigger_pair> found;
-  std::vector<collider_entry*> near;
+const std::vector<trigger_pair>& physics::impl::find_trigger_pairs() {
+  std::vector<trigger_pair>& found = found_pairs;
+  std::vector<collider_entry*>& near = near_scratch;
+  found.clear();
   auto consider = [&](collider_entry& t, collider_entry& o, int t_layer) {
     collider* oc = resolve(o);
     if (!oc || !oc->is_active_and_enabled()) return;
@@ -332,9 +392,11 @@ std::vector<trigger_pair> physics::impl::find_trigger_pairs() {
     const collider_entry& hi = t_first ? o : t;
     found.push_back({lo.serial, hi.serial, lo.id, hi.id});
   };
-  for (auto& tp : colliders) {
+  const std::vector<collider_entry*>& with = with_body();
+  for (collider_entry* tp : with) {
     collider_entry& t = *tp;
-    if (t.body.world == 0) continue;
+    // the flag as the refresh just saw it, so most are passed over unread
+    if (t.body.world == 0 || !t.trigger) continue;
     collider* tc = resolve(t);
     if (!tc || !tc->is_trigger || !tc->is_active_and_enabled()) continue;
     int t_layer = checked_layer(tc->object());
@@ -344,7 +406,7 @@ std::vector<trigger_pair> physics::impl::find_trigger_pairs() {
     });
     for (collider_entry* o : near) consider(t, *o, t_layer);
   }
-  for (auto& op : colliders) {
+  for (collider_entry* op : with) {
     collider_entry& o = *op;
     if (o.body.world == 0 || o.dead) continue;
     collider* oc = resolve(o);
@@ -366,12 +428,9 @@ std::vector<trigger_pair> physics::impl::find_trigger_pairs() {
 }
 
 void physics::impl::deliver_triggers(const std::vector<trigger_pair>& now) {
-  enum class kind { enter, stay, exit };
-  struct event {
-    kind k;
-    trigger_pair p;
-  };
-  std::vector<event> events;
+  using kind = trigger_kind;
+  std::vector<trigger_event>& events = events_scratch;
+  events.clear();
   std::size_t i = 0, j = 0;
   while (i < pairs.size() || j < now.size()) {
     if (j == now.size() || (i < pairs.size() && pairs[i] < now[j])) {
@@ -392,7 +451,7 @@ void physics::impl::deliver_triggers(const std::vector<trigger_pair>& now) {
   auto hears = [](const component& c, kind k) {
     return k == kind::enter ? c.hears_trigger_enter() : k == kind::stay ? c.hears_trigger_stay() : c.hears_trigger_exit();
   };
-  std::vector<slot_id> comps;
+  std::vector<slot_id>& comps = listeners_scratch;
   auto tell = [&](kind k, const slot_id& listener_obj_collider, const slot_id& other_id) {
     component* own = w->component_at(listener_obj_collider);
     if (!own) return;
@@ -416,7 +475,7 @@ void physics::impl::deliver_triggers(const std::vector<trigger_pair>& now) {
       }
     }
   };
-  for (const event& e : events) {
+  for (const trigger_event& e : events) {
     // a pair whose collider is gone is dropped without a call
     if (!w->component_at(e.p.lo) || !w->component_at(e.p.hi)) continue;
     tell(e.k, e.p.lo, e.p.hi);
@@ -485,6 +544,8 @@ void physics::add_collider(collider& c) {
   e->serial = c.serial();
   e->kind = kind_of(c);
   e->seq = m.next_seq++;
+  e->object = c.object().id();
+  e->trigger = c.is_trigger;
   if (e->kind == collider_kind::other) m.any_other_kind = true;
   m.w->watch_transform(c.object());
   e->shape = c.shape();
@@ -495,6 +556,8 @@ void physics::add_collider(collider& c) {
     e->leaf = m.tree.insert(volume_of(e->shape.aabb()), e.get());
   }
   m.collider_by_slot[impl::key(c.id())] = e.get();
+  m.list_under_object(*e);
+  m.static_side_stale = true;
   m.colliders.push_back(std::move(e));
 }
 

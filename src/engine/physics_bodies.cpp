@@ -81,17 +81,21 @@ void physics::impl::remove_body_from_world(body_entry& e) {
 }
 
 void physics::impl::sync_statics() {
-  for (auto& ep : colliders) {
+  // a body destroyed without ever joining the physics (it was added to an
+  // inactive object) is never dropped: its colliders look again
+  for (collider_entry* e : with_body())
+    if (!w->component_at(e->body)) mark_relook(*e);
+  // the others have nothing to do: a collider with a body and no static
+  // object, or a trigger with none (the flag is as the refresh just saw it:
+  // a change to any trigger flag makes it look at every collider)
+  for (collider_entry* ep : statics_to_sync()) {
     collider_entry& e = *ep;
-    // one with a body is part of the body's compound (asked first: it needs
-    // no look at the collider)
+    // one with a body is part of the body's compound
     if (e.body.world != 0) {
-      // a body destroyed without ever joining the physics (it was added to an
-      // inactive object) is never dropped: its colliders look again
-      if (!w->component_at(e.body)) mark_relook(e);
       remove_static(e);
       continue;
     }
+    if (e.trigger && !e.static_object) continue;
     collider* c = resolve(e);
     bool wanted = c && !c->is_trigger && c->is_active_and_enabled();
     if (!wanted) {
@@ -210,7 +214,7 @@ void physics::impl::sync_bodies(float dt) {
   // the solid colliders of each body, by body and then creation order
   std::vector<std::pair<std::uint64_t, const collider_entry*>>& solid = solid_scratch;
   solid.clear();
-  for (auto& ep : colliders) {
+  for (collider_entry* ep : with_body()) {
     collider_entry& e = *ep;
     if (e.body.world == 0) continue;
     collider* c = resolve(e);
@@ -238,7 +242,8 @@ void physics::impl::sync_bodies(float dt) {
     vec3 p = o.position();
     quat q = o.rotation();
 
-    child_list kids;
+    child_list& kids = kids_scratch;
+    kids.clear();
     const std::uint64_t body_key = key(b.id);
     auto from = std::lower_bound(solid.begin(), solid.end(), body_key,
                                  [](const auto& x, std::uint64_t k) { return x.first < k; });
@@ -272,7 +277,7 @@ void physics::impl::sync_bodies(float dt) {
       if (kinematic) b.bt->setCollisionFlags(b.bt->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       // bodies never sleep: code may set a velocity at any time
       b.bt->setActivationState(DISABLE_DEACTIVATION);
-      b.built_from = std::move(kids);
+      b.built_from.swap(kids);
       b.kinematic = kinematic;
       b.mass = mass;
       rebuilt = true;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/game_object.hpp"
 #include "engine/physics.hpp"
 
 namespace engine {
@@ -39,11 +40,13 @@ struct collider_entry {
   bool dead = false;
   bool fresh = true;
   bool shape_dirty = true;  // changed since the static object was last checked against it
+  bool trigger = false;     // the collider's trigger flag as of the last refresh
   shape_params params;
   std::uint64_t synced_clock = 0;
 
   // the body it moves with, recomputed when the hierarchy or the bodies change
   slot_id body;
+  slot_id object;                    // the collider's object, which never changes
   std::uint64_t body_hierarchy = 0;  // the world's structure clock when `body` was found
   bool relook = false;               // a body was added above it or its body dropped
 
@@ -90,6 +93,12 @@ struct trigger_pair {
   bool same(const trigger_pair& o) const { return lo_serial == o.lo_serial && hi_serial == o.hi_serial; }
 };
 
+enum class trigger_kind { enter, stay, exit };
+struct trigger_event {
+  trigger_kind k;
+  trigger_pair p;
+};
+
 // Layer matrix both ways, and no contacts between two things that never move.
 struct pair_filter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -122,6 +131,22 @@ struct physics::impl {
   std::vector<collider_entry*> leaves;  // scratch for tree walks
   std::vector<std::unique_ptr<collider_entry>> colliders;
   std::unordered_map<std::uint64_t, collider_entry*> collider_by_slot;
+  // each object's entries, by the object's slot index (the gen tells a reused slot)
+  struct object_colliders {
+    std::uint32_t gen = 0;
+    std::vector<collider_entry*> entries;
+  };
+  std::vector<object_colliders> by_object;
+  // the live entries with a body, in registration order, rebuilt when one
+  // gains, changes or loses its body
+  std::vector<collider_entry*> bodied;
+  bool bodied_stale = true;
+  // the entries sync_statics has anything to do for (bodiless solids and
+  // those holding a static object), in registration order; a superset is
+  // harmless, so it is rebuilt only when one gains or loses a body or the
+  // trigger flag, or comes or goes
+  std::vector<collider_entry*> static_side;
+  bool static_side_stale = true;
   std::vector<std::unique_ptr<body_entry>> bodies;
   std::unordered_map<std::uint64_t, body_entry*> body_by_slot;
   bool any_dead = false;
@@ -134,15 +159,30 @@ struct physics::impl {
   std::vector<collider_entry*> due;          // scratch: entries to refresh
   std::vector<collider_entry*> relook_due;   // entries whose body may have changed
   std::vector<std::pair<std::uint64_t, const collider_entry*>> solid_scratch;  // sync_bodies
+  std::vector<std::pair<std::uint64_t, world_shape>> kids_scratch;             // sync_bodies
   std::vector<trigger_pair> pairs;  // touching after the last step
+  std::vector<trigger_pair> found_pairs;     // scratch: find_trigger_pairs
+  std::vector<collider_entry*> near_scratch;  // scratch: find_trigger_pairs
+  std::vector<trigger_event> events_scratch;  // scratch: deliver_triggers
+  std::vector<slot_id> listeners_scratch;     // scratch: deliver_triggers
   std::set<int> warned_layers;
 
   static std::uint64_t key(const slot_id& id) { return (std::uint64_t(id.index) << 32) | id.gen; }
-  int checked_layer(const game_object& o);
+  // inline, as every pass over the colliders asks them
+  int checked_layer(const game_object& o) {
+    return o.layer >= 0 && o.layer < layer_count ? o.layer : layer_out_of_range(o);
+  }
+  int layer_out_of_range(const game_object& o);
   bool layers_collide(int a, int b) const;
 
-  collider* resolve(const collider_entry& e) const;
-  rigid_body* resolve(const body_entry& e) const;
+  collider* resolve(const collider_entry& e) const {
+    if (e.dead || !w) return nullptr;
+    return static_cast<collider*>(w->component_at(e.id));
+  }
+  rigid_body* resolve(const body_entry& e) const {
+    if (e.dead || !w) return nullptr;
+    return static_cast<rigid_body*>(w->component_at(e.id));
+  }
   void bind(world& world);
 
   // registry and the query cache
@@ -154,6 +194,10 @@ struct physics::impl {
   void drop_collider(collider_entry& e);
   void drop_body(body_entry& e);
   void mark_relook(collider_entry& e);
+  const std::vector<collider_entry*>& with_body();
+  const std::vector<collider_entry*>& statics_to_sync();
+  void list_under_object(collider_entry& e);
+  void unlist_under_object(collider_entry& e);
   void compact();
   template <class Fn>
   void candidates(const bounds& box, Fn&& fn) {
@@ -170,7 +214,7 @@ struct physics::impl {
   void remove_body_from_world(body_entry& e);
 
   // triggers
-  std::vector<trigger_pair> find_trigger_pairs();
+  const std::vector<trigger_pair>& find_trigger_pairs();
   void deliver_triggers(const std::vector<trigger_pair>& now);
 };
 

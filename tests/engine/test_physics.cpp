@@ -369,6 +369,28 @@ TEST_F(PhysicsTest, ColliderTurnedTriggerAtRunTimeIsHeard) {
   EXPECT_EQ(log, (strings{"zone exit m"}));
 }
 
+// A floor that is a trigger holds nothing; turned solid it holds what falls
+// on it, and turned back it lets that through again.
+TEST_F(PhysicsTest, FloorTurnedSolidAndBackHoldsThenDrops) {
+  game_object& floor = box("floor", {0, -0.5f, 0}, {20, 1, 20}, 0, /*trigger=*/true);
+  game_object& drop = ball("drop", {0, 2, 0}, 0.5f);
+  auto& rb = drop.add_component<rigid_body>();
+  rb.freeze_rotation = true;
+  seconds(1.0f);
+  EXPECT_LT(drop.position().y, -1.0f);
+
+  // the same ball again: nothing new joins the physics meanwhile
+  floor.get_component<box_collider>()->is_trigger = false;
+  drop.set_position({0, 2, 0});
+  rb.velocity = vec3(0);
+  seconds(1.5f);
+  EXPECT_NEAR(drop.position().y, 0.5f, 0.05f);
+
+  floor.get_component<box_collider>()->is_trigger = true;
+  seconds(1.0f);
+  EXPECT_LT(drop.position().y, -1.0f);
+}
+
 TEST_F(PhysicsTest, TriggerEnterStayExitComeInPairOrder) {
   game_object& zone = box("zone", {0, 0, 0}, {2, 2, 2}, 0, /*trigger=*/true);
   zone.add_component<contact_log>();
@@ -542,6 +564,19 @@ TEST_F(PhysicsTest, DestroyingMidOverlapDropsThePairSafely) {
   step();
   EXPECT_EQ(log, (strings{"zone enter c", "c enter zone", "zone stay c", "c stay zone"}));
   EXPECT_EQ(phys().collider_count(), 1u);
+
+  // one collider of an object destroyed alone: the object moves on with the other
+  game_object& pair = box("pair", {10, 0, 0}, {1, 1, 1});
+  pair.add_component<sphere_collider>().radius = 0.5f;
+  step();
+  w().destroy(pair.get_component<box_collider>());
+  step();
+  step();
+  pair.set_position({20, 0, 0});
+  std::vector<collider*> found = phys().overlap_sphere({20, 0, 0}, 0.1f);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0], pair.get_component<sphere_collider>());
+  EXPECT_TRUE(phys().overlap_sphere({10, 0, 0}, 0.1f).empty());
 }
 
 }  // namespace
