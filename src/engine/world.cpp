@@ -101,6 +101,7 @@ void world::register_component(component& c, game_object& owner) {
   c.object_ = &owner;
   ++structure_clock_;
   c.id_ = {serial_, index, slot.gen};
+  mirror_flags(c);
   c.type_ = detail::dynamic_type_id(typeid(c));
   if (owner.template_) return;
   c.serial_ = ++component_serial_;
@@ -620,7 +621,11 @@ void world::run_components_start_update() {
   // the many components that sit unstarted on hidden objects.
   std::size_t n_start = to_start_.size();
   for (std::size_t i = 0; i < n_start; ++i) {
-    component* c = component_at(to_start_[i].id);
+    const slot_id& id = to_start_[i].id;
+    if (id.world != serial_ || id.index >= components_.size()) continue;
+    const component_slot& slot = components_[id.index];
+    if (slot.gen != id.gen || !slot.enabled || !slot.active) continue;
+    component* c = slot.c;
     if (!c || c->destroyed_ || !c->awoken_ || c->started_) continue;
     if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;
     c->started_ = true;
@@ -744,6 +749,7 @@ void game_object::refresh_active_in_hierarchy() {
   bool now = active_self_ && (!p || p->active_in_hierarchy_);
   if (now == active_in_hierarchy_) return;  // what is below already agrees
   active_in_hierarchy_ = now;
+  for (const auto& c : components_) world_->mirror_flags(*c);
   for (std::size_t i = 0; i < children_.size(); ++i)
     if (game_object* c = child(i)) c->refresh_active_in_hierarchy();
 }
@@ -981,6 +987,7 @@ world& component::world() const { return object_->world(); }
 void component::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  object_->world().mirror_flags(*this);
   if (destroyed_ || !awoken_ || !object_->active_in_hierarchy()) {
     if (on && !awoken_ && !destroyed_ && object_->active_in_hierarchy() && !object_->template_)
       object_->world().awaken(*this);

@@ -191,6 +191,13 @@ public:
     return s.gen == id.gen ? s.c : nullptr;
   }
   void register_component(component& c, game_object& owner);
+  void mirror_flags(const component& c) {
+    if (c.id_.world != serial_ || c.id_.index >= components_.size()) return;
+    component_slot& s = components_[c.id_.index];
+    if (s.c != &c) return;
+    s.enabled = c.enabled_;
+    s.active = c.object_->active_in_hierarchy_;
+  }
   void activate_subtree(game_object& obj);
   void deactivate_subtree(game_object& obj);
   void awaken(component& c);
@@ -207,6 +214,11 @@ private:
   struct component_slot {
     component* c = nullptr;
     std::uint32_t gen = 1;
+    // copies of the component's enabled flag and its owner's activity, kept
+    // where they are written, so the start list passes over what waits
+    // hidden or switched off without reaching the component itself
+    bool enabled = true;
+    bool active = true;
   };
   struct routine_entry {
     std::uint64_t serial;

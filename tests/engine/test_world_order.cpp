@@ -54,6 +54,13 @@ struct fixed_only : component_of<fixed_only> {
   }
 };
 struct quiet : component_of<quiet> {};
+struct starter : component_of<starter> {
+  std::string label;
+  explicit starter(std::string l = "") : label(std::move(l)) {}
+  void start() override {
+    if (g_calls) g_calls->push_back(label + ":start");
+  }
+};
 // Makes a new updater during its own update: the new one waits a frame.
 struct spawner : component_of<spawner> {
   bool done = false;
@@ -277,6 +284,43 @@ TEST_F(WorldOrderTest, CallbacksKeepCreationOrderAndReachOnlyWhatHasThem) {
   calls.clear();
   w().run_for(1.0f);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "b:fixed"), 50);
+}
+
+// Components waiting to start are passed over while switched off or hidden:
+// each way back (enabled, its object or a parent shown, a fresh component in
+// a reused slot) must still start them on the next frame.
+TEST_F(WorldOrderTest, WaitingComponentsStartWhenTheyComeBack) {
+  auto& off = w().create_object("off").add_component<starter>("off");
+  off.set_enabled(false);
+  // a copy of a switched-off component comes switched off
+  auto& model = w().create_template("model");
+  model.add_component<starter>("copy").set_enabled(false);
+  auto& copy = *w().instantiate(model).get_component<starter>();
+  auto& hidden = w().create_object("hidden");
+  hidden.set_active(false);
+  hidden.add_component<starter>("hidden");
+  auto& parent = w().create_object("parent");
+  parent.set_active(false);
+  w().create_object("child", &parent).add_component<starter>("child");
+  auto& doomed = w().create_object("doomed").add_component<starter>("doomed");
+  doomed.set_enabled(false);
+  frames(1);
+  EXPECT_TRUE(calls.empty());
+  const auto doomed_index = doomed.id().index;
+  w().destroy(&doomed);
+  frames(1);
+  // the freed slot is taken by the next component made
+  auto& fresh = w().create_object("fresh").add_component<starter>("fresh");
+  EXPECT_EQ(fresh.id().index, doomed_index);
+  frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"fresh:start"}));
+  calls.clear();
+  off.set_enabled(true);
+  copy.set_enabled(true);
+  hidden.set_active(true);
+  parent.set_active(true);
+  frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"off:start", "copy:start", "hidden:start", "child:start"}));
 }
 
 }  // namespace
