@@ -140,10 +140,14 @@ public:
 
   // Advances every state; fires events and ends through `owner`'s receivers.
   void advance(float dt, game_object& owner, animation_system& sys);
+  // True when advancing would change nothing: every layer is empty or holds
+  // only a one-shot that has ended, faded in and fired all its events.
+  bool at_rest() const;
 
 private:
   void advance_layer(int index, float dt, game_object& owner, animation_system& sys);
-  void fire_events(clip_state& s, double from, double to, game_object& owner, animation_system& sys);
+  template <class Pin>
+  void fire_events(clip_state& s, double from, double to, game_object& owner, animation_system& sys, const Pin& pin);
   // Takes the layer's states off it as current; returns those whose on_exit is due.
   static std::vector<std::shared_ptr<clip_state>> leave(layer& l);
   static void fire_exits(const std::vector<std::shared_ptr<clip_state>>& left);
@@ -162,6 +166,24 @@ public:
 
   void awake() override;
   virtual void advance(float dt, animation_system& sys) = 0;
+  // True when advancing would change nothing until something is played; the
+  // system then passes this animator by until wake().
+  virtual bool at_rest() const = 0;
+
+protected:
+  // Call before anything that can make an animator at rest move again.
+  void wake();
+
+private:
+  friend class animation_system;
+  // Where the system lists this animator. A copy is not listed until it wakes.
+  struct listing {
+    listing() = default;
+    listing(const listing&) {}
+    listing& operator=(const listing&) { return *this; }
+    animation_system* system = nullptr;
+    std::size_t slot = 0;
+  } listing_;
 };
 
 // The clip player of units and weapons: layers, fades, per-state speed,
@@ -194,6 +216,7 @@ public:
   void set_layer_mask(int layer, body_mask_ptr mask);
 
   void advance(float dt, animation_system& sys) override;
+  bool at_rest() const override { return layers_.at_rest(); }
 
 private:
   detail::clip_layers layers_;
@@ -237,6 +260,7 @@ public:
   void set_speed(float s) { speed_ = s; }
 
   void advance(float dt, animation_system& sys) override;
+  bool at_rest() const override { return entered_ && layers_.at_rest(); }
 
 private:
   controller_ptr controller_;
@@ -263,8 +287,16 @@ public:
   void log_once(const std::string& key, const std::string& line);
 
 private:
+  friend class animator;
+  struct entry {
+    ref<animator> who;
+    bool asleep = false;  // at rest after its last advance, and not woken since
+  };
+  void wake(std::size_t slot);
+  void drop_gone();
+
   engine::world& world_;
-  std::vector<ref<animator>> animators_;
+  std::vector<entry> animators_;
   std::set<std::string> logged_;
 };
 
