@@ -34,13 +34,10 @@ double clip_state::normalized_time() const {
 
 namespace detail {
 
-clip_layers::clip_layers(int count) {
-  layers_.resize(static_cast<std::size_t>(std::clamp(count, 1, max_layers)));
-}
+clip_layers::clip_layers(int count) : count_(std::clamp(count, 1, max_layers)) {}
 
-clip_layers::clip_layers(const clip_layers& other) {
-  layers_.resize(other.layers_.size());
-  for (std::size_t i = 0; i < layers_.size(); ++i) {
+clip_layers::clip_layers(const clip_layers& other) : count_(other.count_) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count_); ++i) {
     layers_[i].speed = other.layers_[i].speed;
     layers_[i].additive = other.layers_[i].additive;
     layers_[i].mask = other.layers_[i].mask;
@@ -55,12 +52,12 @@ clip_layers::layer* clip_layers::at(int index, const char* what) {
     }
     return nullptr;
   }
-  if (static_cast<std::size_t>(index) >= layers_.size()) layers_.resize(static_cast<std::size_t>(index) + 1);
+  count_ = std::max(count_, index + 1);
   return &layers_[static_cast<std::size_t>(index)];
 }
 
 const clip_layers::layer* clip_layers::find(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= layers_.size()) return nullptr;
+  if (index < 0 || index >= count_) return nullptr;
   return &layers_[static_cast<std::size_t>(index)];
 }
 
@@ -168,7 +165,8 @@ void clip_layers::advance(float dt, game_object& owner, animation_system& sys) {
 }
 
 bool clip_layers::at_rest() const {
-  for (const layer& l : layers_) {
+  for (int i = 0; i < count_; ++i) {
+    const layer& l = layers_[static_cast<std::size_t>(i)];
     if (l.states.empty()) continue;
     if (l.states.size() != 1) return false;
     const clip_state& s = *l.states.front();

@@ -14,6 +14,7 @@
 // on_exit runs exactly once per state whichever way it finishes. Time that
 // does not move (time scale 0, speed 0) fires nothing.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,24 @@ class clip_layers;
 }
 
 class clip_state {
+  // What every frame reads comes first, so advancing a state touches one cache line.
+  friend class detail::clip_layers;
+  double time_ = 0.0;
+  double events_done_ = -1.0;  // normalised time up to which events have fired
+  float length_ = 0.0f;
+  float speed_ = 1.0f;
+  float weight_ = 1.0f;
+  float fade_rate_ = 0.0f;  // weight per second towards the target
+  float fade_target_ = 1.0f;
+  int layer_ = 0;
+  bool loop_ = false;
+  bool current_ = true;
+  bool end_fired_ = false;
+  bool exit_fired_ = false;
+  std::vector<clip_event> events_;  // sorted by time, clamped to [0, 1]
+  clip_ptr clip_;
+  std::uint64_t id_ = 0;
+
 public:
   const clip& source() const { return *clip_; }
   const clip_ptr& source_ptr() const { return clip_; }
@@ -68,23 +87,6 @@ public:
   // The closing step of anything a state opened belongs here.
   std::function<void(clip_state&)> on_exit;
 
-private:
-  friend class detail::clip_layers;
-  clip_ptr clip_;
-  std::vector<clip_event> events_;  // sorted by time, clamped to [0, 1]
-  std::uint64_t id_ = 0;
-  int layer_ = 0;
-  float length_ = 0.0f;
-  bool loop_ = false;
-  float speed_ = 1.0f;
-  double time_ = 0.0;
-  double events_done_ = -1.0;  // normalised time up to which events have fired
-  float weight_ = 1.0f;
-  float fade_rate_ = 0.0f;  // weight per second towards the target
-  float fade_target_ = 1.0f;
-  bool current_ = true;
-  bool end_fired_ = false;
-  bool exit_fired_ = false;
 };
 
 // A weak handle to a playing state: reads as none once its player dropped it
@@ -127,7 +129,7 @@ public:
   clip_layers(const clip_layers& other);
   clip_layers& operator=(const clip_layers&) = delete;
 
-  int count() const { return static_cast<int>(layers_.size()); }
+  int count() const { return count_; }
   // The layer, created on first use; null (logged once) outside 0..max_layers-1.
   layer* at(int index, const char* what);
   const layer* find(int index) const;
@@ -152,7 +154,9 @@ private:
   static std::vector<std::shared_ptr<clip_state>> leave(layer& l);
   static void fire_exits(const std::vector<std::shared_ptr<clip_state>>& left);
 
-  std::vector<layer> layers_;
+  // In place rather than on the heap: every frame reads them.
+  std::array<layer, max_layers> layers_;
+  int count_ = 1;  // layers in use, from 0
   bool logged_bad_layer_ = false;
 };
 
