@@ -34,13 +34,10 @@ double clip_state::normalized_time() const {
 
 namespace detail {
 
-clip_layers::clip_layers(int count) {
-  layers_.resize(static_cast<std::size_t>(std::clamp(count, 1, max_layers)));
-}
+clip_layers::clip_layers(int count) : count_(std::clamp(count, 1, max_layers)) {}
 
-clip_layers::clip_layers(const clip_layers& other) {
-  layers_.resize(other.layers_.size());
-  for (std::size_t i = 0; i < layers_.size(); ++i) {
+clip_layers::clip_layers(const clip_layers& other) : count_(other.count_) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count_); ++i) {
     layers_[i].speed = other.layers_[i].speed;
     layers_[i].additive = other.layers_[i].additive;
     layers_[i].mask = other.layers_[i].mask;
@@ -55,12 +52,12 @@ clip_layers::layer* clip_layers::at(int index, const char* what) {
     }
     return nullptr;
   }
-  if (static_cast<std::size_t>(index) >= layers_.size()) layers_.resize(static_cast<std::size_t>(index) + 1);
+  count_ = std::max(count_, index + 1);
   return &layers_[static_cast<std::size_t>(index)];
 }
 
 const clip_layers::layer* clip_layers::find(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= layers_.size()) return nullptr;
+  if (index < 0 || index >= count_) return nullptr;
   return &layers_[static_cast<std::size_t>(index)];
 }
 
@@ -167,11 +164,24 @@ void clip_layers::advance(float dt, game_object& owner, animation_system& sys) {
   for (int i = 0; i < count() && !owner.is_destroyed(); ++i) advance_layer(i, dt, owner, sys);
 }
 
+bool clip_layers::at_rest() const {
+  for (int i = 0; i < count_; ++i) {
+    const layer& l = layers_[static_cast<std::size_t>(i)];
+    if (l.states.empty()) continue;
+    if (l.states.size() != 1) return false;
+    const clip_state& s = *l.states.front();
+    // an ended one-shot holds its last frame: its time is capped and nothing is left to fire
+    if (!s.current_ || s.loop_ || !s.end_fired_ || s.fade_rate_ > 0.0f || s.time_ < s.length_ ||
+        s.events_done_ < 1.0 + event_slack)
+      return false;
+  }
+  return true;
+}
+
 void clip_layers::advance_layer(int index, float dt, game_object& owner, animation_system& sys) {
-  const float layer_speed = layers_[static_cast<std::size_t>(index)].speed;
-  // callbacks may replace states, so work on a copy of the list
-  const std::vector<std::shared_ptr<clip_state>> states = layers_[static_cast<std::size_t>(index)].states;
-  for (const auto& s : states) {
+  layer& l = layers_[static_cast<std::size_t>(index)];
+  const float layer_speed = l.speed;
+  for (const auto& s : l.states) {
     if (s->fade_rate_ > 0.0f) {
       float step = s->fade_rate_ * dt;
       if (std::abs(s->fade_target_ - s->weight_) <= step) {
@@ -182,16 +192,27 @@ void clip_layers::advance_layer(int index, float dt, game_object& owner, animati
       }
     }
   }
-  for (const auto& s : states) {
+  // Callbacks may replace states or add layers. Until the first one runs the
+  // list is untouched, so it is copied (keeping every state alive) only then.
+  std::vector<std::shared_ptr<clip_state>> pinned;
+  const std::vector<std::shared_ptr<clip_state>>* list = &l.states;
+  const auto pin = [&] {
+    if (list == &pinned) return;
+    pinned = *list;
+    list = &pinned;
+  };
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    clip_state* s = (*list)[i].get();
     double d = static_cast<double>(dt) * layer_speed * s->speed_;
     if (!(d > 0.0) || !std::isfinite(d)) continue;  // held (no playing backwards)
     s->time_ = s->loop_ ? s->time_ + d : std::min(s->time_ + d, static_cast<double>(s->length_));
     if (!s->current_ || owner.is_destroyed()) continue;
     double reached = s->length_ > 0.0f ? s->time_ / s->length_ : 1.0;
-    fire_events(*s, s->events_done_, reached, owner, sys);
+    fire_events(*s, s->events_done_, reached, owner, sys, pin);
     if (!s->current_ || owner.is_destroyed() || s->end_fired_) continue;
     if (reached >= 1.0 - event_slack) {
       s->end_fired_ = true;
+      if (s->on_end || (!s->exit_fired_ && s->on_exit)) pin();
       if (s->on_end) {
         auto on_end = s->on_end;  // the callback may replace it
         on_end(*s);
@@ -213,7 +234,9 @@ void clip_layers::advance_layer(int index, float dt, game_object& owner, animati
              live.end());
 }
 
-void clip_layers::fire_events(clip_state& s, double from, double to, game_object& owner, animation_system& sys) {
+template <class Pin>
+void clip_layers::fire_events(clip_state& s, double from, double to, game_object& owner, animation_system& sys,
+                              const Pin& pin) {
   const double upper = to + event_slack;
   if (upper <= from) return;
   s.events_done_ = upper;
@@ -228,8 +251,8 @@ void clip_layers::fire_events(clip_state& s, double from, double to, game_object
     for (std::size_t i = 0; i < s.events_.size(); ++i) {
       double t = k + s.events_[i].time;
       if (t <= from || t > upper) continue;
-      std::string function = s.events_[i].function;  // the receiver may drop this state
-      sys.dispatch(owner, function);
+      pin();  // the receiver may drop this state; the pinned list keeps it and its events alive
+      sys.dispatch(owner, s.events_[i].function);
       if (!s.current_ || owner.is_destroyed()) return;
     }
   }
@@ -241,9 +264,14 @@ void clip_layers::fire_events(clip_state& s, double from, double to, game_object
 
 void animator::awake() { animation_system::of(world()).add(*this); }
 
+void animator::wake() {
+  if (listing_.system) listing_.system->wake(listing_.slot);
+}
+
 // ---------------------------------------------------------------- clip_player
 
 state_ref clip_player::play(const clip_ptr& c, int layer, float fade, bool restart) {
+  wake();
   if (!c) {
     animation_system::of(world()).log_once("noclip:" + object().name, "no clip to play on " + object().name);
     return {};
@@ -317,6 +345,7 @@ const machine_state* state_machine_controller::find(const std::string& name) con
 }
 
 void state_machine::set_controller(controller_ptr c) {
+  wake();  // the entry state plays at the next advance
   controller_ = std::move(c);
   layers_.stop_all();
   names_.clear();
@@ -324,6 +353,7 @@ void state_machine::set_controller(controller_ptr c) {
 }
 
 bool state_machine::play(const std::string& state, int layer, float normalized_time) {
+  wake();
   const machine_state* ms = controller_ ? controller_->find(state) : nullptr;
   if (!ms || !ms->source) {
     animation_system::of(world()).log_once("state:" + state,
@@ -373,19 +403,45 @@ animation_system& animation_system::of(engine::world& w) {
   return w.add_system<animation_system>(w);
 }
 
-void animation_system::add(animator& a) { animators_.emplace_back(&a); }
+void animation_system::add(animator& a) {
+  a.listing_.system = this;
+  a.listing_.slot = animators_.size();
+  animators_.push_back({ref<animator>(&a), false});
+}
+
+void animation_system::wake(std::size_t slot) {
+  if (slot < animators_.size()) animators_[slot].asleep = false;
+}
 
 void animation_system::animate(float dt) {
   const float real_dt = world_.unscaled_delta_time();
+  bool saw_gone = false;
   // animators woken by a callback join the same frame, so the size is re-read
   for (std::size_t i = 0; i < animators_.size(); ++i) {
-    animator* a = animators_[i].get();
-    if (!a || !a->is_active_and_enabled()) continue;
+    if (animators_[i].asleep) continue;  // advancing it would change nothing
+    animator* a = animators_[i].who.get();
+    if (!a) {
+      saw_gone = true;
+      continue;
+    }
+    if (!a->is_active_and_enabled()) continue;
     a->advance(a->use_unscaled_time ? real_dt : dt, *this);
+    if (a->at_rest()) animators_[i].asleep = true;
   }
-  animators_.erase(std::remove_if(animators_.begin(), animators_.end(),
-                                  [](const ref<animator>& r) { return !r.alive(); }),
-                   animators_.end());
+  if (saw_gone) drop_gone();
+}
+
+// Sleepers are not looked at each frame, so those that went away are dropped
+// with the rest once a waking one is found gone.
+void animation_system::drop_gone() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < animators_.size(); ++i) {
+    animator* a = animators_[i].who.get();
+    if (!a) continue;
+    a->listing_.slot = kept;
+    animators_[kept++] = animators_[i];
+  }
+  animators_.resize(kept);
 }
 
 void animation_system::dispatch(game_object& owner, const std::string& function) {

@@ -14,6 +14,7 @@
 // on_exit runs exactly once per state whichever way it finishes. Time that
 // does not move (time scale 0, speed 0) fires nothing.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,24 @@ class clip_layers;
 }
 
 class clip_state {
+  // What every frame reads comes first, so advancing a state touches one cache line.
+  friend class detail::clip_layers;
+  double time_ = 0.0;
+  double events_done_ = -1.0;  // normalised time up to which events have fired
+  float length_ = 0.0f;
+  float speed_ = 1.0f;
+  float weight_ = 1.0f;
+  float fade_rate_ = 0.0f;  // weight per second towards the target
+  float fade_target_ = 1.0f;
+  int layer_ = 0;
+  bool loop_ = false;
+  bool current_ = true;
+  bool end_fired_ = false;
+  bool exit_fired_ = false;
+  std::vector<clip_event> events_;  // sorted by time, clamped to [0, 1]
+  clip_ptr clip_;
+  std::uint64_t id_ = 0;
+
 public:
   const clip& source() const { return *clip_; }
   const clip_ptr& source_ptr() const { return clip_; }
@@ -68,23 +87,6 @@ public:
   // The closing step of anything a state opened belongs here.
   std::function<void(clip_state&)> on_exit;
 
-private:
-  friend class detail::clip_layers;
-  clip_ptr clip_;
-  std::vector<clip_event> events_;  // sorted by time, clamped to [0, 1]
-  std::uint64_t id_ = 0;
-  int layer_ = 0;
-  float length_ = 0.0f;
-  bool loop_ = false;
-  float speed_ = 1.0f;
-  double time_ = 0.0;
-  double events_done_ = -1.0;  // normalised time up to which events have fired
-  float weight_ = 1.0f;
-  float fade_rate_ = 0.0f;  // weight per second towards the target
-  float fade_target_ = 1.0f;
-  bool current_ = true;
-  bool end_fired_ = false;
-  bool exit_fired_ = false;
 };
 
 // A weak handle to a playing state: reads as none once its player dropped it
@@ -127,7 +129,7 @@ public:
   clip_layers(const clip_layers& other);
   clip_layers& operator=(const clip_layers&) = delete;
 
-  int count() const { return static_cast<int>(layers_.size()); }
+  int count() const { return count_; }
   // The layer, created on first use; null (logged once) outside 0..max_layers-1.
   layer* at(int index, const char* what);
   const layer* find(int index) const;
@@ -140,15 +142,21 @@ public:
 
   // Advances every state; fires events and ends through `owner`'s receivers.
   void advance(float dt, game_object& owner, animation_system& sys);
+  // True when advancing would change nothing: every layer is empty or holds
+  // only a one-shot that has ended, faded in and fired all its events.
+  bool at_rest() const;
 
 private:
   void advance_layer(int index, float dt, game_object& owner, animation_system& sys);
-  void fire_events(clip_state& s, double from, double to, game_object& owner, animation_system& sys);
+  template <class Pin>
+  void fire_events(clip_state& s, double from, double to, game_object& owner, animation_system& sys, const Pin& pin);
   // Takes the layer's states off it as current; returns those whose on_exit is due.
   static std::vector<std::shared_ptr<clip_state>> leave(layer& l);
   static void fire_exits(const std::vector<std::shared_ptr<clip_state>>& left);
 
-  std::vector<layer> layers_;
+  // In place rather than on the heap: every frame reads them.
+  std::array<layer, max_layers> layers_;
+  int count_ = 1;  // layers in use, from 0
   bool logged_bad_layer_ = false;
 };
 
@@ -162,6 +170,24 @@ public:
 
   void awake() override;
   virtual void advance(float dt, animation_system& sys) = 0;
+  // True when advancing would change nothing until something is played; the
+  // system then passes this animator by until wake().
+  virtual bool at_rest() const = 0;
+
+protected:
+  // Call before anything that can make an animator at rest move again.
+  void wake();
+
+private:
+  friend class animation_system;
+  // Where the system lists this animator. A copy is not listed until it wakes.
+  struct listing {
+    listing() = default;
+    listing(const listing&) {}
+    listing& operator=(const listing&) { return *this; }
+    animation_system* system = nullptr;
+    std::size_t slot = 0;
+  } listing_;
 };
 
 // The clip player of units and weapons: layers, fades, per-state speed,
@@ -194,6 +220,7 @@ public:
   void set_layer_mask(int layer, body_mask_ptr mask);
 
   void advance(float dt, animation_system& sys) override;
+  bool at_rest() const override { return layers_.at_rest(); }
 
 private:
   detail::clip_layers layers_;
@@ -237,6 +264,7 @@ public:
   void set_speed(float s) { speed_ = s; }
 
   void advance(float dt, animation_system& sys) override;
+  bool at_rest() const override { return entered_ && layers_.at_rest(); }
 
 private:
   controller_ptr controller_;
@@ -263,8 +291,16 @@ public:
   void log_once(const std::string& key, const std::string& line);
 
 private:
+  friend class animator;
+  struct entry {
+    ref<animator> who;
+    bool asleep = false;  // at rest after its last advance, and not woken since
+  };
+  void wake(std::size_t slot);
+  void drop_gone();
+
   engine::world& world_;
-  std::vector<ref<animator>> animators_;
+  std::vector<entry> animators_;
   std::set<std::string> logged_;
 };
 

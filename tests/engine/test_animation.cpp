@@ -335,4 +335,56 @@ TEST_F(AnimationTest, StateMachinePlaysNamedStatesFollowsNextAndCallsEndEventsBy
   EXPECT_FALSE(m.is_playing());
 }
 
+// An animator whose clips have all ended is passed by until something is
+// played on it; each way of starting it again must bring it back.
+TEST_F(AnimationTest, AnAnimatorWhoseClipsEndedPlaysAgainWhenAskedTo) {
+  player.play(make_clip("swing", 0.1f, false, {{0.5f, "a"}}), 0);
+  frames(30);
+  ASSERT_EQ(ears.heard, std::vector<std::string>{"a"});
+  player.play(make_clip("swing2", 0.1f, false, {{0.5f, "b"}}), 0);
+  frames(30);
+  EXPECT_EQ(ears.heard, (std::vector<std::string>{"a", "b"}));
+
+  auto& door = w().create_object("door");
+  auto& heard = door.add_component<fighter>();
+  auto states = std::make_shared<engine::state_machine_controller>();
+  states->states = {
+      {"open", make_clip("door_open", 0.1f, false, {{1.0f, "a"}}), 1.0f, ""},
+      {"shut", make_clip("door_shut", 0.1f, false, {{1.0f, "b"}}), 1.0f, ""},
+  };
+  auto& m = door.add_component<state_machine>(states);
+  m.play("open");
+  frames(30);
+  m.play("shut");
+  frames(30);
+  EXPECT_EQ(heard.heard, (std::vector<std::string>{"a", "b"}));
+
+  // a new controller's entry plays at the next frame
+  auto again = std::make_shared<engine::state_machine_controller>(*states);
+  again->entry = "open";
+  m.set_controller(again);
+  frames(30);
+  EXPECT_EQ(heard.heard, (std::vector<std::string>{"a", "b", "a"}));
+  EXPECT_EQ(m.current_state_name(), "open");
+}
+
+TEST_F(AnimationTest, AnEndedAnimatorStillPlaysAgainAfterAnimatorsBeforeItWentAway) {
+  std::vector<engine::game_object*> walkers;
+  for (int i = 0; i < 3; ++i) {
+    auto& o = w().create_object("walker");
+    o.add_component<clip_player>().play(make_clip("walk", 1.0f, true), 0);
+    walkers.push_back(&o);
+  }
+  auto& late = w().create_object("late");
+  auto& heard = late.add_component<fighter>();
+  auto& p = late.add_component<clip_player>();
+  p.play(make_clip("swing", 0.1f, false), 0);
+  frames(30);
+  for (auto* o : walkers) w().destroy(o);
+  frames(2);
+  p.play(make_clip("swing2", 0.1f, false, {{0.5f, "b"}}), 0);
+  frames(30);
+  EXPECT_EQ(heard.heard, std::vector<std::string>{"b"});
+}
+
 }  // namespace
