@@ -194,11 +194,22 @@ void particle_simulation::add(particle_system& p) {
 }
 
 void particle_simulation::physics_step(float dt) {
-  std::erase_if(systems_, [](const ref<particle_system>& r) { return !r.alive(); });
-  // a copy: a collision listener may create systems
-  const std::vector<ref<particle_system>> now = systems_;
-  for (const auto& r : now)
-    if (particle_system* p = r.get(); p && p->object().active_in_hierarchy()) p->simulate(dt);
+  // By index, so a system a collision listener creates waits for the next
+  // step; those destroyed meanwhile read as none and are swept after.
+  const std::size_t n = systems_.size();
+  bool any_gone = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    particle_system* p = systems_[i].get();
+    if (!p) {
+      any_gone = true;
+      continue;
+    }
+    // most systems carry nothing: a step would find nothing to clear, so
+    // their objects are not looked at
+    if (!p->collision.enabled && p->particles_.empty() && p->report_.empty()) continue;
+    if (p->object().active_in_hierarchy()) p->simulate(dt);
+  }
+  if (any_gone) std::erase_if(systems_, [](const ref<particle_system>& r) { return !r.alive(); });
 }
 
 }  // namespace engine

@@ -105,6 +105,7 @@ public:
   void simulate(float dt);
 
 private:
+  friend class particle_simulation;  // passes over systems that carry nothing
   struct struck {
     ref<game_object> obj;
     std::vector<particle_collision_event> events;

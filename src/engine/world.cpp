@@ -10,6 +10,15 @@ namespace engine {
 namespace {
 world* g_current = nullptr;
 std::uint32_t g_next_serial = 1;
+
+// The component of a callback list entry, unless it is gone or its slot's
+// copies of its flags show it switched off or hidden (then it is not read).
+template <class Slots>
+component* enabled_at(const Slots& slots, std::uint32_t serial, const slot_id& id) {
+  if (id.world != serial || id.index >= slots.size()) return nullptr;
+  const auto& s = slots[id.index];
+  return s.gen == id.gen && s.enabled && s.active ? s.c : nullptr;
+}
 }  // namespace
 
 namespace detail {
@@ -593,7 +602,7 @@ void world::for_each_listed(const std::vector<listed>& list, Fn&& fn) {
   std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     prefetch_listed(list, i, n);
-    component* c = component_at(list[i].id);
+    component* c = enabled_at(components_, serial_, list[i].id);
     if (!c || c->destroyed_ || !c->awoken_) continue;
     if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;
     fn(*c);
@@ -630,6 +639,8 @@ void world::run_components_start_update() {
     if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;
     c->started_ = true;
     lists_dirty_ = true;
+    // a started entry names nothing, so the sweep drops it by its slot alone
+    to_start_[i].id = {};
     list_in_order(to_update_, *c);
     list_in_order(to_late_update_, *c);
     list_in_order(to_fixed_update_, *c);
@@ -638,11 +649,15 @@ void world::run_components_start_update() {
   std::size_t n_update = to_update_.size();
   for (std::size_t i = 0; i < n_update; ++i) {
     prefetch_listed(to_update_, i, n_update);
-    component* c = component_at(to_update_[i].id);
+    component* c = enabled_at(components_, serial_, to_update_[i].id);
     if (!c || c->destroyed_ || !c->started_ || (c->no_callbacks_ & component::no_update)) continue;
     if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;
     c->update();
-    if (c->no_callbacks_ & component::no_update) lists_dirty_ = true;
+    if (c->no_callbacks_ & component::no_update) {
+      // nothing in update adds to this list, so the entry is still at i
+      lists_dirty_ = true;
+      to_update_[i].id = {};
+    }
   }
 }
 
@@ -711,8 +726,11 @@ void world::end_of_frame() {
       return c == nullptr || drop(*c);
     });
   };
-  gone_or(to_start_, [](const component& c) { return c.started_; });
-  gone_or(to_update_, [](const component& c) { return (c.no_callbacks_ & component::no_update) != 0; });
+  // start entries were cleared as they started,
+  std::erase_if(to_start_, [&](const listed& e) { return component_at(e.id) == nullptr; });
+  // so were update entries of classes without an update (one found
+  // otherwise is passed over by the update loop's own test)
+  std::erase_if(to_update_, [&](const listed& e) { return component_at(e.id) == nullptr; });
   gone_or(to_late_update_, [](const component& c) { return (c.no_callbacks_ & component::no_late_update) != 0; });
   gone_or(to_fixed_update_, [](const component& c) { return (c.no_callbacks_ & component::no_fixed_update) != 0; });
 }

@@ -286,6 +286,41 @@ TEST_F(WorldOrderTest, CallbacksKeepCreationOrderAndReachOnlyWhatHasThem) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "b:fixed"), 50);
 }
 
+// Started components that are switched off or hidden are passed over by
+// their slots' copies of those flags: every way back (enabled, the object
+// or a parent shown) must bring each callback back.
+TEST_F(WorldOrderTest, StartedComponentsComeBackToEveryList) {
+  auto& parent = w().create_object("parent");
+  auto& kid = w().create_object("kid", &parent);
+  kid.add_component<updater>("kid");
+  kid.add_component<late_only>("kid");
+  auto& lone = w().create_object("lone");
+  auto& late = lone.add_component<late_only>("lone");
+  auto& fixed = lone.add_component<fixed_only>("lone");
+  auto& up = lone.add_component<updater>("lone");
+  auto& model = w().create_template("model");
+  model.add_component<updater>("copy");
+  auto& copy = w().instantiate(model);
+  frames(1);
+  calls.clear();
+  parent.set_active(false);
+  late.set_enabled(false);
+  fixed.set_enabled(false);
+  up.set_enabled(false);
+  copy.set_active(false);
+  w().run_for(0.1f);
+  EXPECT_TRUE(calls.empty());
+  parent.set_active(true);
+  late.set_enabled(true);
+  fixed.set_enabled(true);
+  up.set_enabled(true);
+  copy.set_active(true);
+  calls.clear();
+  w().run_for(0.1f);
+  for (const char* c : {"kid:update", "kid:late", "lone:update", "lone:late", "lone:fixed", "copy:update"})
+    EXPECT_NE(std::find(calls.begin(), calls.end(), c), calls.end()) << c;
+}
+
 // Components waiting to start are passed over while switched off or hidden:
 // each way back (enabled, its object or a parent shown, a fresh component in
 // a reused slot) must still start them on the next frame.
