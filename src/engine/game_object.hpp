@@ -18,6 +18,29 @@ class world;
 // The transform clock: advances on every change to any object's transform.
 std::uint64_t transform_clock();
 
+namespace detail {
+// Advances whenever any object's layer changes, so the physics need not read
+// every object to notice one.
+inline std::uint64_t layer_clock = 1;
+}  // namespace detail
+
+// An object's layer, read and assigned like an int.
+class layer_value {
+public:
+  layer_value(int v = 0) : v_(v) {}
+  layer_value(const layer_value&) = default;
+  layer_value& operator=(const layer_value& o) { return *this = o.v_; }
+  layer_value& operator=(int v) {
+    if (v != v_) ++detail::layer_clock;
+    v_ = v;
+    return *this;
+  }
+  operator int() const { return v_; }
+
+private:
+  int v_;
+};
+
 class game_object {
 public:
   game_object(const game_object&) = delete;
@@ -28,7 +51,7 @@ public:
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
+  layer_value layer = 0;
 
   // --- active state
   bool active_self() const { return active_self_; }

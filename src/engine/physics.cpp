@@ -247,6 +247,7 @@ void physics::impl::refresh_entry(collider_entry& e, collider& c) {
   if (e.trigger != c.is_trigger) static_side_stale = true;
   e.trigger = c.is_trigger;
   place_trigger_leaf(e, c);
+  if (e.shape_dirty && ((e.body.world == 0 && !e.trigger) || e.static_object)) statics_dirty = true;
 }
 
 void physics::impl::place_trigger_leaf(collider_entry& e, const collider& c) {
@@ -516,6 +517,7 @@ void physics::set_layer_collision(int a, int b, bool collide) {
   };
   set(a, b);
   set(b, a);
+  ++impl_->layer_matrix_clock;
 }
 
 void physics::set_layer_mask(int layer, std::uint32_t mask) {
@@ -524,6 +526,7 @@ void physics::set_layer_mask(int layer, std::uint32_t mask) {
     return;
   }
   impl_->layer_masks[layer] = mask;
+  ++impl_->layer_matrix_clock;
 }
 
 std::uint32_t physics::layer_mask(int layer) const {

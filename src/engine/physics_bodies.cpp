@@ -2,6 +2,7 @@
 // follow the scene before each step, dynamic bodies write back after it.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "engine/game_object.hpp"
@@ -88,7 +89,23 @@ void physics::impl::sync_statics() {
   // the others have nothing to do: a collider with a body and no static
   // object, or a trigger with none (the flag is as the refresh just saw it:
   // a change to any trigger flag makes it look at every collider)
-  for (collider_entry* ep : statics_to_sync()) {
+  const bool rebuilt = static_side_stale;
+  const std::vector<collider_entry*>& list = statics_to_sync();
+  const statics_inputs now{w->flags_clock(), detail::layer_clock, detail::collider_trigger_clock, layer_matrix_clock};
+  if (!rebuilt && !statics_dirty && now == statics_seen) {
+#if defined(KERVALO_CHECK_PHYSICS_CACHE) || !defined(NDEBUG)
+    if (statics_in_sync()) return;
+    log_error("physics: a static collider changed without notice");
+#ifdef KERVALO_CHECK_PHYSICS_CACHE
+    std::abort();
+#endif
+#else
+    return;
+#endif
+  }
+  statics_seen = now;
+  statics_dirty = false;
+  for (collider_entry* ep : list) {
     collider_entry& e = *ep;
     // one with a body is part of the body's compound
     if (e.body.world != 0) {
@@ -126,7 +143,31 @@ void physics::impl::sync_statics() {
     e.static_mask = mask;
     // a shape that does not equal itself (not finite) is rebuilt every step
     e.shape_dirty = !same_shape(e.shape, e.shape);
+    if (e.shape_dirty) statics_dirty = true;
   }
+}
+
+// Whether a statics sync now would leave everything as it is (debug and
+// sanitizer builds check this whenever the sync is skipped).
+bool physics::impl::statics_in_sync() {
+  for (collider_entry* ep : statics_to_sync()) {
+    const collider_entry& e = *ep;
+    if (e.body.world != 0) {
+      if (e.static_object) return false;
+      continue;
+    }
+    if (e.trigger && !e.static_object) continue;
+    collider* c = resolve(e);
+    if (!(c && !c->is_trigger && c->is_active_and_enabled())) {
+      if (e.static_object) return false;
+      continue;
+    }
+    const int layer = checked_layer(c->object());
+    if (!e.static_object || e.shape_dirty || e.static_group != static_cast<int>(1u << layer) ||
+        e.static_mask != static_cast<int>(layer_masks[layer]))
+      return false;
+  }
+  return true;
 }
 
 namespace {

@@ -147,6 +147,16 @@ struct physics::impl {
   // trigger flag, or comes or goes
   std::vector<collider_entry*> static_side;
   bool static_side_stale = true;
+  // A statics sync with nothing new to see does nothing, so it is skipped
+  // unless the list was rebuilt, one of its entries changed shape (or was
+  // left to look again), or a clock its checks read from has moved.
+  struct statics_inputs {
+    std::uint64_t flags = 0, layers = 0, triggers = 0, matrix = 0;
+    friend bool operator==(const statics_inputs&, const statics_inputs&) = default;
+  };
+  statics_inputs statics_seen;
+  bool statics_dirty = true;
+  std::uint64_t layer_matrix_clock = 1;  // advances with every layer matrix write
   std::vector<std::unique_ptr<body_entry>> bodies;
   std::unordered_map<std::uint64_t, body_entry*> body_by_slot;
   bool any_dead = false;
@@ -170,7 +180,8 @@ struct physics::impl {
   static std::uint64_t key(const slot_id& id) { return (std::uint64_t(id.index) << 32) | id.gen; }
   // inline, as every pass over the colliders asks them
   int checked_layer(const game_object& o) {
-    return o.layer >= 0 && o.layer < layer_count ? o.layer : layer_out_of_range(o);
+    const int l = o.layer;
+    return l >= 0 && l < layer_count ? l : layer_out_of_range(o);
   }
   int layer_out_of_range(const game_object& o);
   bool layers_collide(int a, int b) const;
@@ -208,6 +219,7 @@ struct physics::impl {
 
   // Bullet side (physics_bodies.cpp)
   void sync_statics();
+  bool statics_in_sync();
   void sync_bodies(float dt);
   void write_back_bodies();
   void remove_static(collider_entry& e);

@@ -195,9 +195,12 @@ public:
     if (c.id_.world != serial_ || c.id_.index >= components_.size()) return;
     component_slot& s = components_[c.id_.index];
     if (s.c != &c) return;
+    if (s.enabled != c.enabled_ || s.active != c.object_->active_in_hierarchy_) ++flags_clock_;
     s.enabled = c.enabled_;
     s.active = c.object_->active_in_hierarchy_;
   }
+  // advances whenever a component's mirrored enabled or active flag changes
+  std::uint64_t flags_clock() const { return flags_clock_; }
   void activate_subtree(game_object& obj);
   void deactivate_subtree(game_object& obj);
   void awaken(component& c);
@@ -304,6 +307,7 @@ private:
   std::uint64_t object_serial_ = 0;
   // advances whenever an object's children or components change
   std::uint64_t structure_clock_ = 0;
+  std::uint64_t flags_clock_ = 0;
   std::vector<slot_id> moved_watched_;
   friend class game_object;  // stamps its child list from structure_clock_
 

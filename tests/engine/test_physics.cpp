@@ -391,6 +391,51 @@ TEST_F(PhysicsTest, FloorTurnedSolidAndBackHoldsThenDrops) {
   EXPECT_LT(drop.position().y, -1.0f);
 }
 
+// A floor that stays put is not looked at again until something it depends
+// on changes; each change alone must still reach the simulation (a floor
+// made a still body of its own holds the ball as the body, not as a left
+// over static one, which the sanitizer build would catch).
+TEST_F(PhysicsTest, StillFloorFollowsItsLayerFlagsAndTheLayerMatrix) {
+  struct change {
+    const char* what;
+    void (*apply)(game_object& floor, physics& p);
+    bool drops;
+  };
+  const change cases[] = {
+      {"layer", [](game_object& f, physics&) { f.layer = 9; }, true},
+      {"collider off", [](game_object& f, physics&) { f.get_component<collider>()->set_enabled(false); }, true},
+      {"object off", [](game_object& f, physics&) { f.set_active(false); }, true},
+      {"parent off", [](game_object& f, physics&) { f.parent()->set_active(false); }, true},
+      {"matrix pair", [](game_object&, physics& p) { p.set_layer_collision(8, 0, false); }, true},
+      {"matrix row", [](game_object&, physics& p) { p.set_layer_mask(8, engine::all_layers & ~1u); }, true},
+      {"moved", [](game_object& f, physics&) { f.set_position(f.position() + vec3(0, -5, 0)); }, true},
+      {"given a body", [](game_object& f, physics&) { f.add_component<rigid_body>(); }, true},
+      {"given a still body", [](game_object& f, physics&) { f.add_component<rigid_body>().is_kinematic = true; },
+       false},
+  };
+  float x = 0.0f;
+  for (const change& c : cases) {
+    SCOPED_TRACE(c.what);
+    phys().set_layer_collision(9, 0, false);
+    game_object& holder = w().create_object("holder");
+    game_object& floor = box("floor", {x, -0.5f, 0}, {4, 1, 4}, 8);
+    floor.set_parent(&holder);
+    game_object& drop = ball("drop", {x, 2, 0}, 0.5f);
+    drop.add_component<rigid_body>().freeze_rotation = true;
+    seconds(1.5f);
+    ASSERT_NEAR(drop.position().y, 0.5f, 0.05f);
+    c.apply(floor, phys());
+    seconds(1.0f);
+    if (c.drops)
+      EXPECT_LT(drop.position().y, -1.0f);
+    else
+      EXPECT_NEAR(drop.position().y, 0.5f, 0.05f);
+    phys().set_layer_mask(8, engine::all_layers);
+    phys().set_layer_collision(8, 0, true);
+    x += 10.0f;
+  }
+}
+
 TEST_F(PhysicsTest, TriggerEnterStayExitComeInPairOrder) {
   game_object& zone = box("zone", {0, 0, 0}, {2, 2, 2}, 0, /*trigger=*/true);
   zone.add_component<contact_log>();
