@@ -506,7 +506,7 @@ private:
   void tubian_plague_aura(float now);
   bool gaodu_xianzhi();
   void mubiao_zhuizong(float now, bool busy);
-  void gongji_xuanze(float D, bool busy, float now, const engine::bounds& own_box, const engine::bounds& target_box);
+  void gongji_xuanze(float D, bool busy, float now);
   void wu_mubiao(bool busy);
   engine::vec3 mubiao_zhongxin() const;
   engine::vec3 ziji_zhongxin() const;

@@ -33,18 +33,9 @@ bool mutation_active(int id) {
   return level && std::find(level->ints_tubian.begin(), level->ints_tubian.end(), id) != level->ints_tubian.end();
 }
 
-// A half width as jingtougenzong::cap_fangxiang measures it on `cap`, read off
-// `box` when that is the box of the same collider, taken at the same moment.
-float half_width(const engine::capsule_collider* cap, const engine::collider* boxed, const engine::bounds& box) {
-  if (!cap || cap != boxed) return jingtougenzong::cap_fangxiang(cap);
-  return cap->direction == 2 ? box.extents.z : box.extents.x;
-}
-
-// The capsule that measures the unit (or bare capsule) behind collider `c`.
-const engine::capsule_collider* measuring_capsule(const engine::collider& c) {
-  if (const guaishuxing* u = c.object().get_component<guaishuxing>())
-    return u->capp ? u->capp.get() : u->object().get_component<engine::capsule_collider>();
-  return dynamic_cast<const engine::capsule_collider*>(&c);
+float half_width_of(const engine::collider& c) {
+  if (const guaishuxing* u = c.object().get_component<guaishuxing>()) return u->cap_fangxiang();
+  return jingtougenzong::cap_fangxiang(dynamic_cast<const engine::capsule_collider*>(&c));
 }
 
 xuetiao_shuxing* bar(std::size_t i) {
@@ -234,11 +225,8 @@ void guaishuxing::mubiao_zhuizong(float now, bool busy) {
   engine::collider* t = mubiao_tra.get();
   if (!t) return;
   engine::nav_agent* agent = ai.get();
-  // 12.1: the two boxes serve the whole step, as nothing moves before an attack starts
-  const engine::collider* own = col.get();
-  const engine::bounds own_box = own ? own->bounds() : engine::bounds{object().position(), engine::vec3(0.0f)};
-  const engine::bounds target_box = t->bounds();
-  const float D = glm::distance(own_box.center, target_box.center);
+  // 12.1
+  const float D = glm::distance(ziji_zhongxin(), t->bounds().center);
   yuwanjia_juli = D;
   const float rmin = gongji_yuancheng_fanwei_min, rmax = gongji_yuancheng_fanwei_max;
   if (D <= rmax) zhuizong_time0 = now;
@@ -250,7 +238,7 @@ void guaishuxing::mubiao_zhuizong(float now, bool busy) {
     return;
   }
   // 12.3
-  if (!busy && agent) agent->set_destination(target_box.center);
+  if (!busy && agent) agent->set_destination(t->bounds().center);
   // 12.4
   if (guai_npc_shuxing == 1) {
     jingtougenzong* m = jingtougenzong::jing.get();
@@ -271,15 +259,13 @@ void guaishuxing::mubiao_zhuizong(float now, bool busy) {
     return;
   }
   // 12.5
-  if (guai_npc_shuxing == 0 || guai_npc_shuxing == 2) gongji_xuanze(D, busy, now, own_box, target_box);
+  if (guai_npc_shuxing == 0 || guai_npc_shuxing == 2) gongji_xuanze(D, busy, now);
 }
 
-void guaishuxing::gongji_xuanze(float D, bool busy, float now, const engine::bounds& own_box,
-                                const engine::bounds& target_box) {
+void guaishuxing::gongji_xuanze(float D, bool busy, float now) {
   const engine::collider* t = mubiao_tra.get();
   if (!t) return;
-  const engine::capsule_collider* own_cap = capp ? capp.get() : object().get_component<engine::capsule_collider>();
-  const float e = half_width(own_cap, col.get(), own_box) + half_width(measuring_capsule(*t), t, target_box);
+  const float e = cap_fangxiang() + half_width_of(*t);
   const float rmin = gongji_yuancheng_fanwei_min, rmax = gongji_yuancheng_fanwei_max;
   const float mmax = gongji_jinzhan_fanwei_max;
   const bool ready = now - gongji_sudu_jiance0 > gongji_jiange();
@@ -287,10 +273,7 @@ void guaishuxing::gongji_xuanze(float D, bool busy, float now, const engine::bou
   // which could not act on its answer
   int sight = -1;
   auto los = [&] {
-    if (sight < 0) {
-      const jingtougenzong* m = jingtougenzong::jing.get();
-      sight = !m || m->shexian_zhuangqiang(own_box.center, target_box.center) ? 1 : 0;
-    }
+    if (sight < 0) sight = shixian(*t) ? 1 : 0;
     return sight == 1;
   };
   auto stamp = [&] { gongji_sudu_jiance0 = now; };
