@@ -630,11 +630,7 @@ void world::run_components_start_update() {
   // the many components that sit unstarted on hidden objects.
   std::size_t n_start = to_start_.size();
   for (std::size_t i = 0; i < n_start; ++i) {
-    const slot_id& id = to_start_[i].id;
-    if (id.world != serial_ || id.index >= components_.size()) continue;
-    const component_slot& slot = components_[id.index];
-    if (slot.gen != id.gen || !slot.enabled || !slot.active) continue;
-    component* c = slot.c;
+    component* c = enabled_at(components_, serial_, to_start_[i].id);
     if (!c || c->destroyed_ || !c->awoken_ || c->started_) continue;
     if (!c->enabled_ || !c->object_->active_in_hierarchy_) continue;
     c->started_ = true;
