@@ -46,6 +46,24 @@ shape_params params_of(collider_kind k, const collider& c) {
 
 btDbvtVolume volume_of(const bounds& b) { return btDbvtVolume::FromMM(to_bt(b.min()), to_bt(b.max())); }
 
+// Leaves are kept a little larger than their shapes, so a unit walking a few
+// centimetres a step does not take its leaf out of the tree and put it back
+// every step. Every query tests the exact shape after the tree and sorts what
+// it keeps, so a loose leaf changes no answer, only how many are tested. A
+// shape that shrank well inside its leaf gets a snug one again.
+constexpr btScalar leaf_margin = 0.25f;
+
+void fit_leaf(btDbvt& tree, btDbvtNode* leaf, const btDbvtVolume& tight) {
+  const btDbvtVolume& now = leaf->volume;
+  if (now.Contain(tight)) {
+    btVector3 slack = now.Extents() - tight.Extents();
+    if (slack.x() <= 2 * leaf_margin && slack.y() <= 2 * leaf_margin && slack.z() <= 2 * leaf_margin) return;
+  }
+  btDbvtVolume v = tight;
+  v.Expand(btVector3(leaf_margin, leaf_margin, leaf_margin));
+  tree.update(leaf, v);
+}
+
 bool finite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
@@ -230,8 +248,8 @@ void physics::impl::refresh_entry(collider_entry& e, collider& c) {
     e.shape_dirty = true;
     btDbvtVolume v = volume_of(e.shape.aabb());
     lib_clock::scope lib;
-    tree.update(e.leaf, v);
-    if (e.trigger_leaf) trigger_tree.update(e.trigger_leaf, v);
+    fit_leaf(tree, e.leaf, v);
+    if (e.trigger_leaf) fit_leaf(trigger_tree, e.trigger_leaf, v);
   }
   // the body is the nearest one at or above the object: a move alone cannot
   // change which it is, a move together with a hierarchy change can

@@ -669,12 +669,34 @@ TEST_F(PhysicsTest, QueriesFollowEveryKindOfMoveAndResize) {
         ASSERT_EQ(names(found), names(truth)) << "round " << round << " at " << o->name;
       }
     }
+    // probes just off the shapes: a query must answer by the shapes, not by
+    // the tree's leaves, which may be larger
+    for (int i = 0; i < 20; ++i) {
+      game_object* near = objs[pick(objs.size())].get();
+      if (!near) continue;
+      const vec3 at = near->position() + vec3(coord(1.5f), coord(1.5f), coord(1.5f));
+      std::vector<collider*> found = p.overlap_sphere(at, 0.05f);
+      std::vector<collider*> truth;
+      for (auto& other_ref : objs) {
+        game_object* other = other_ref.get();
+        if (!other) continue;
+        for (collider* oc : other->get_components<collider>())
+          if (oc->is_active_and_enabled() && glm::length(oc->closest_point(at) - at) <= 0.05f) truth.push_back(oc);
+      }
+      std::sort(truth.begin(), truth.end(), [](auto* a, auto* b) { return a->serial() < b->serial(); });
+      ASSERT_EQ(names(found), names(truth)) << "round " << round << " probe " << i;
+    }
   };
   for (int round = 0; round < 400; ++round) {
     game_object* o = objs[pick(objs.size())].get();
     if (!o) continue;
-    switch (pick(9)) {
+    switch (pick(11)) {
       case 0: o->set_local_position({coord(20.0f), coord(20.0f), coord(20.0f)}); break;
+      case 9: o->set_local_position(o->local_position() + vec3(coord(0.2f), coord(0.2f), coord(0.2f))); break;
+      case 10:  // shrinks well inside what it was
+        if (auto* s = o->get_component<sphere_collider>()) s->radius = s->radius * 0.3f;
+        if (auto* b = o->get_component<box_collider>()) b->size = b->size * 0.3f;
+        break;
       case 1: o->set_local_euler({coord(180.0f), coord(180.0f), coord(180.0f)}); break;
       case 2: o->set_local_scale(vec3(1.0f + coord(0.5f), 1.0f + coord(0.5f), 1.0f + coord(0.5f))); break;
       case 3: {
