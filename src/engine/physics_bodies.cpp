@@ -64,6 +64,49 @@ bool same_shape(const world_shape& a, const world_shape& b, float tol) {
   return near(a.center, b.center, tol) && near(a.half, b.half, tol);
 }
 
+// As Bullet's own pass, in the same order and with the same bounds handed to
+// the broadphase, so the simulation is unchanged; a still object's bounds are
+// only worked out again if Bullet saw its place or shape set.
+void dynamics_world::updateAabbs() {
+  const btScalar t = gContactBreakingThreshold;
+  const btVector3 threshold(t, t, t);
+  for (int i = 0; i < m_collisionObjects.size(); i++) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!(m_forceUpdateAllAabbs || o->isActive())) continue;
+    if (o->getUserIndex3() != still_object::tag || !o->isStaticObject() ||
+        o->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT) {
+      updateSingleAabb(o);
+      continue;
+    }
+    auto* s = static_cast<still_object*>(o);
+    if (s->revision != o->getUpdateRevisionInternal() || s->threshold != t) {
+      btVector3 lo, hi;
+      o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+      lo -= threshold;
+      hi += threshold;
+      s->lo = lo;
+      s->hi = hi;
+      s->revision = o->getUpdateRevisionInternal();
+      s->threshold = t;
+    }
+#if defined(KERVALO_CHECK_PHYSICS_CACHE) || !defined(NDEBUG)
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    lo -= threshold;
+    hi += threshold;
+    if (!(lo == s->lo) || !(hi == s->hi)) {
+      log_error("physics: a still object's bounds changed without notice");
+#ifdef KERVALO_CHECK_PHYSICS_CACHE
+      std::abort();
+#endif
+      s->lo = lo;
+      s->hi = hi;
+    }
+#endif
+    m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), s->lo, s->hi, m_dispatcher1);
+  }
+}
+
 void physics::impl::remove_static(collider_entry& e) {
   if (e.static_object) {
     lib_clock::scope lib;
@@ -130,7 +173,7 @@ void physics::impl::sync_statics() {
     remove_static(e);
     btTransform placed;
     e.static_shape = make_bt_shape(e.shape, placed);
-    e.static_object = std::make_unique<btCollisionObject>();
+    e.static_object = std::make_unique<still_object>();
     e.static_object->setCollisionShape(e.static_shape.get());
     e.static_object->setWorldTransform(placed);
     e.static_object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);

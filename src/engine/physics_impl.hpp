@@ -30,6 +30,24 @@ struct shape_params {
   friend bool operator==(const shape_params&, const shape_params&) = default;
 };
 
+// A solid collider with no body. Its shape and place never change (a static
+// collider that changed is made anew), so its bounds are worked out once,
+// not before every step as Bullet would.
+struct still_object : btCollisionObject {
+  static constexpr int tag = 0x5717;  // in the user index, to tell it from a body
+  btVector3 lo, hi;
+  int revision = -1;  // Bullet's update revision the bounds were worked out at
+  btScalar threshold = -1;
+  still_object() { setUserIndex3(tag); }
+};
+
+// Bullet's world, but with the still objects' bounds kept.
+class dynamics_world : public btDiscreteDynamicsWorld {
+public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 struct collider_entry {
   // what the refresh loop reads for every entry comes first, within two
   // cache lines; the shapes follow
@@ -62,7 +80,7 @@ struct collider_entry {
 
   // a solid collider with no body is a static Bullet object
   std::unique_ptr<btCollisionShape> static_shape;
-  std::unique_ptr<btCollisionObject> static_object;
+  std::unique_ptr<still_object> static_object;
   world_shape static_made_from;
   int static_group = 0, static_mask = 0;
 };
@@ -120,7 +138,7 @@ struct physics::impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  dynamics_world dynamics{&dispatcher, &broadphase, &solver, &config};
   pair_filter filter;
   vec3 gravity{0.0f, -9.81f, 0.0f};
   std::array<std::uint32_t, layer_count> layer_masks;
