@@ -5,11 +5,14 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/collider.hpp"
 #include "engine/lib_clock.hpp"
+#include "engine/log.hpp"
 #include "engine/world.hpp"
 
 namespace engine {
@@ -241,23 +244,87 @@ nav_build_result nav_builder::build(const nav_build_input& in, const nav_build_s
     out.error = "could not pack the mesh (too many vertices?)";
     return out;
   }
+  std::vector<unsigned char> packed(data, data + size);
+  dtFree(data);
   std::unique_ptr<nav_mesh> mesh(new nav_mesh());
-  mesh->mesh_ = dtAllocNavMesh();
-  if (!mesh->mesh_ || dtStatusFailed(mesh->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);  // init takes ownership only on success
-    out.error = "could not load the mesh";
-    return out;
-  }
-  mesh->query_ = dtAllocNavMeshQuery();
-  if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->mesh_, query_nodes))) {
-    out.error = "could not create the mesh query";
-    return out;
-  }
+  if (!mesh->load(std::move(packed), out.error)) return out;
   mesh->area_ = in.area;
   mesh->settings_ = st;
   mesh->polygons_ = pmesh.p->npolys;
   out.mesh = std::move(mesh);
   return out;
+}
+
+// Detour writes its links into the data it is given, so it gets a copy and
+// the packed data stays as the build made it, for copies of the mesh.
+bool nav_mesh::load(std::vector<unsigned char> packed, std::string& error) {
+  packed_ = std::make_shared<const std::vector<unsigned char>>(std::move(packed));
+  const int size = static_cast<int>(packed_->size());
+  auto* data = static_cast<unsigned char*>(dtAlloc(packed_->size(), DT_ALLOC_PERM));
+  if (!data) {
+    error = "could not load the mesh (out of memory)";
+    return false;
+  }
+  std::memcpy(data, packed_->data(), packed_->size());
+  mesh_ = dtAllocNavMesh();
+  if (!mesh_ || dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);  // init takes ownership only on success
+    error = "could not load the mesh";
+    return false;
+  }
+  query_ = dtAllocNavMeshQuery();
+  if (!query_ || dtStatusFailed(query_->init(mesh_, query_nodes))) {
+    error = "could not create the mesh query";
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<nav_mesh> nav_mesh::copy() const {
+  if (!packed_) return nullptr;
+  std::unique_ptr<nav_mesh> m(new nav_mesh());
+  std::string error;
+  if (!m->load(*packed_, error)) {
+    log_warn("Navigation mesh could not be copied: " + error);
+    return nullptr;
+  }
+  m->area_ = area_;
+  m->settings_ = settings_;
+  m->polygons_ = polygons_;
+  return m;
+}
+
+namespace {
+
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same_bits(const vec3& a, const vec3& b) { return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z); }
+
+}  // namespace
+
+bool same_build(const nav_build_input& a, const nav_build_settings& as, const nav_build_input& b,
+                const nav_build_settings& bs) {
+  auto same_settings = [](const nav_build_settings& x, const nav_build_settings& y) {
+    return same_bits(x.cell_size, y.cell_size) && same_bits(x.cell_height, y.cell_height) &&
+           same_bits(x.agent_radius, y.agent_radius) && same_bits(x.agent_height, y.agent_height) &&
+           same_bits(x.max_climb, y.max_climb) && same_bits(x.max_slope, y.max_slope) &&
+           same_bits(x.min_region_size, y.min_region_size) && same_bits(x.merge_region_size, y.merge_region_size) &&
+           same_bits(x.max_edge_length, y.max_edge_length) && same_bits(x.max_edge_error, y.max_edge_error) &&
+           x.max_cells_per_side == y.max_cells_per_side;
+  };
+  if (!same_settings(as, bs)) return false;
+  if (!same_bits(a.area.center, b.area.center) || !same_bits(a.area.extents, b.area.extents)) return false;
+  if (a.boxes.size() != b.boxes.size() || a.triangles.size() != b.triangles.size()) return false;
+  for (std::size_t i = 0; i < a.boxes.size(); ++i) {
+    const nav_box &x = a.boxes[i], &y = b.boxes[i];
+    if (!same_bits(x.center, y.center) || !same_bits(x.half_extents, y.half_extents) ||
+        !same_bits(x.rotation.x, y.rotation.x) || !same_bits(x.rotation.y, y.rotation.y) ||
+        !same_bits(x.rotation.z, y.rotation.z) || !same_bits(x.rotation.w, y.rotation.w) || x.layer != y.layer ||
+        x.walkable != y.walkable)
+      return false;
+  }
+  for (std::size_t i = 0; i < a.triangles.size(); ++i)
+    if (!same_bits(a.triangles[i], b.triangles[i])) return false;
+  return true;
 }
 
 nav_mesh::nav_mesh() : filter_(std::make_unique<dtQueryFilter>()) {

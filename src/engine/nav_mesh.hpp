@@ -55,6 +55,10 @@ struct nav_build_input {
   std::vector<vec3> triangles;
 };
 
+// Whether two builds would be handed exactly the same numbers.
+bool same_build(const nav_build_input& a, const nav_build_settings& as, const nav_build_input& b,
+                const nav_build_settings& bs);
+
 // Copies the solid box colliders of active objects whose layer is in
 // `layer_mask` and whose bounds touch `area`. Colliders on a layer outside
 // `floor_mask` only block; triggers and disabled colliders are left out.
@@ -97,6 +101,10 @@ public:
   // `half_extents`); partial when `to` cannot be reached.
   nav_path find_path(const vec3& from, const vec3& to, const vec3& half_extents, int max_polys = 256) const;
 
+  // A mesh of its own, in the state a build from the same input leaves: made
+  // from the packed data the build made, before Detour loaded it.
+  std::unique_ptr<nav_mesh> copy() const;
+
   dtNavMesh* detour() const { return mesh_; }
   dtNavMeshQuery* query() const { return query_; }
   const dtQueryFilter& filter() const { return *filter_; }
@@ -104,6 +112,9 @@ public:
 private:
   friend struct nav_builder;
   nav_mesh();
+  // load `packed` into Detour; false (with `error` set) if it will not load
+  bool load(std::vector<unsigned char> packed, std::string& error);
+  std::shared_ptr<const std::vector<unsigned char>> packed_;
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   std::unique_ptr<dtQueryFilter> filter_;

@@ -119,12 +119,20 @@ navigation::~navigation() {
 
 bool navigation::build(const nav_build_input& input, const nav_build_settings& settings) {
   if (scan_) superseded_.push_back(std::move(scan_));
+  // The same numbers build the same mesh: a scan is often followed by a build
+  // of what it just scanned, which takes a copy of the mesh instead.
+  if (mesh_ && mesh_from_ && same_build(input, settings, mesh_from_->input, mesh_from_->settings)) {
+    if (std::unique_ptr<nav_mesh> copy = mesh_->copy()) {
+      install(std::move(copy), built_from{input, settings});
+      return true;
+    }
+  }
   nav_build_result r = build_nav_mesh(input, settings);
   if (!r.mesh) {
     log_warn("Navigation build failed: " + r.error);
     return false;
   }
-  install(std::move(r.mesh));
+  install(std::move(r.mesh), built_from{input, settings});
   return true;
 }
 
@@ -172,14 +180,15 @@ void navigation::animate(float) {
   std::unique_ptr<scan_job> job = std::move(scan_);
   if (job->worker.joinable()) job->worker.join();
   if (job->result.mesh)
-    install(std::move(job->result.mesh));
+    install(std::move(job->result.mesh), built_from{std::move(job->input), job->settings});
   else
     log_warn("Navigation scan failed: " + job->result.error);
 }
 
-void navigation::install(std::unique_ptr<nav_mesh> mesh) {
+void navigation::install(std::unique_ptr<nav_mesh> mesh, built_from from) {
   std::unique_ptr<nav_mesh> old = std::move(mesh_);
   mesh_ = std::move(mesh);
+  mesh_from_ = std::move(from);
   ++mesh_serial_;
   for (auto& [mask, g] : groups_)
     if (!g->init(settings_, *mesh_)) log_error("Navigation crowd could not be created");

@@ -95,7 +95,12 @@ private:
   struct crowd_group;
   struct scan_job;
 
-  void install(std::unique_ptr<nav_mesh> mesh);
+  // what a mesh was built from
+  struct built_from {
+    nav_build_input input;
+    nav_build_settings settings;
+  };
+  void install(std::unique_ptr<nav_mesh> mesh, built_from from);
   crowd_group& group_for(std::uint32_t mask);
   void place(agent_entry& e, nav_agent& a);
   void sync_in(agent_entry& e, nav_agent& a);
@@ -107,6 +112,7 @@ private:
 
   navigation_settings settings_;
   std::unique_ptr<nav_mesh> mesh_;
+  std::optional<built_from> mesh_from_;  // what mesh_ was built from
   std::uint64_t mesh_serial_ = 0;
   std::map<std::uint32_t, std::unique_ptr<crowd_group>> groups_;
   std::vector<agent_entry> agents_;

@@ -290,6 +290,42 @@ TEST_F(NavigationTest, RebuildingForAnotherRoomMovesTheMeshAndItsAgents) {
   EXPECT_TRUE(nav.is_on_mesh(b_origin));
 }
 
+// A room's scan is followed by a build of what it scanned: that build takes a
+// copy of the mesh, which must be the mesh a build would make, and anything
+// changed in between must build anew.
+TEST_F(NavigationTest, BuildingFromTheSameSceneAgainGivesTheSameMeshAndAChangedSceneANewOne) {
+  room({0, 0, 0}, true);
+  const engine::nav_build_input input = gather({0, 0, 0});
+  ASSERT_TRUE(nav.build(input));
+  ASSERT_TRUE(nav.build(input));  // the copy; the first mesh is freed here
+  EXPECT_EQ(nav.mesh_serial(), 2u);
+  engine::nav_build_result fresh = engine::build_nav_mesh(input, {});
+  ASSERT_TRUE(fresh.mesh);
+  EXPECT_EQ(nav.mesh()->polygon_count(), fresh.mesh->polygon_count());
+  const vec3 ext{2, 4, 2};
+  for (vec3 to : {vec3{6, 0, 0}, vec3{0, 0, 6}, vec3{-7, 0, -7}, vec3{4, 0, 5}}) {
+    engine::nav_path a = nav.find_path({-6, 0, 1}, to);
+    engine::nav_path b = fresh.mesh->find_path({-6, 0, 1}, to, ext);
+    ASSERT_EQ(a.status, engine::nav_path_status::complete);
+    EXPECT_EQ(a.points, b.points);
+  }
+  engine::nav_agent& walker = agent("walker", {-6, 0, 0}, {6, 0, 0});
+  ASSERT_TRUE(walk({&walker}, 10.0f, [] {}));
+
+  // the pillar moved away: a copy would keep the way round it
+  for (auto* c : w().find_objects_of_type<engine::box_collider>())
+    if (c->object().name == "pillar") c->object().set_position({500, 0, 0});
+  ASSERT_TRUE(nav.build(gather({0, 0, 0})));
+  EXPECT_NEAR(nav.find_path({-6, 0, 0}, {6, 0, 0}).length(), 12.0f, 0.3f);
+  // and a scan of the changed room followed by the build takes the scan's mesh
+  room({40, 0, 0}, true);
+  nav.scan_async(gather({40, 0, 0}));
+  frames(2);
+  ASSERT_FALSE(nav.scanning());
+  ASSERT_TRUE(nav.build(gather({40, 0, 0})));
+  EXPECT_GT(nav.find_path({34, 0, 0}, {46, 0, 0}).length(), 12.5f);
+}
+
 // Logs the scan's progress once a frame, as a room change does, then builds
 // once more synchronously.
 engine::routine scan_and_log(engine::navigation* nav, std::vector<std::string>* lines, engine::nav_build_input input) {
