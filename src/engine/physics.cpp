@@ -53,15 +53,27 @@ btDbvtVolume volume_of(const bounds& b) { return btDbvtVolume::FromMM(to_bt(b.mi
 // shape that shrank well inside its leaf gets a snug one again.
 constexpr btScalar leaf_margin = 0.25f;
 
-void fit_leaf(btDbvt& tree, btDbvtNode* leaf, const btDbvtVolume& tight) {
+// Whether the leaf had to change.
+bool fit_leaf(btDbvt& tree, btDbvtNode* leaf, const btDbvtVolume& tight) {
   const btDbvtVolume& now = leaf->volume;
   if (now.Contain(tight)) {
     btVector3 slack = now.Extents() - tight.Extents();
-    if (slack.x() <= 2 * leaf_margin && slack.y() <= 2 * leaf_margin && slack.z() <= 2 * leaf_margin) return;
+    if (slack.x() <= 2 * leaf_margin && slack.y() <= 2 * leaf_margin && slack.z() <= 2 * leaf_margin) return false;
   }
   btDbvtVolume v = tight;
   v.Expand(btVector3(leaf_margin, leaf_margin, leaf_margin));
   tree.update(leaf, v);
+  return true;
+}
+
+// A collider with a body asks the trigger tree for a box this much larger
+// than its own, and asks again only once it leaves that box or the tree
+// changes; what it was given is tested exactly every step.
+constexpr float trigger_look_margin = 0.5f;
+
+bool inside(const bounds& inner, const bounds& outer) {
+  const vec3 a = inner.min(), b = inner.max(), lo = outer.min(), hi = outer.max();
+  return a.x >= lo.x && a.y >= lo.y && a.z >= lo.z && b.x <= hi.x && b.y <= hi.y && b.z <= hi.z;
 }
 
 bool finite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -249,7 +261,7 @@ void physics::impl::refresh_entry(collider_entry& e, collider& c) {
     btDbvtVolume v = volume_of(e.shape.aabb());
     lib_clock::scope lib;
     fit_leaf(tree, e.leaf, v);
-    if (e.trigger_leaf) fit_leaf(trigger_tree, e.trigger_leaf, v);
+    if (e.trigger_leaf && fit_leaf(trigger_tree, e.trigger_leaf, v)) ++trigger_tree_version;
   }
   // the body is the nearest one at or above the object: a move alone cannot
   // change which it is, a move together with a hierarchy change can
@@ -272,6 +284,7 @@ void physics::impl::place_trigger_leaf(collider_entry& e, const collider& c) {
   const bool wanted = c.is_trigger && e.body.world == 0;
   if (wanted == (e.trigger_leaf != nullptr)) return;
   lib_clock::scope lib;
+  ++trigger_tree_version;
   if (wanted) {
     e.trigger_leaf = trigger_tree.insert(volume_of(e.shape.aabb()), &e);
   } else {
@@ -291,6 +304,7 @@ void physics::impl::drop_collider(collider_entry& e) {
   if (e.trigger_leaf) {
     lib_clock::scope lib;
     trigger_tree.remove(e.trigger_leaf);
+    ++trigger_tree_version;
   }
   e.trigger_leaf = nullptr;
   collider_by_slot.erase(key(e.id));
@@ -430,10 +444,16 @@ const std::vector<trigger_pair>& physics::impl::find_trigger_pairs() {
     if (o.body.world == 0 || o.dead) continue;
     collider* oc = resolve(o);
     if (!oc || !oc->is_active_and_enabled()) continue;
+    const bounds box = o.shape.aabb();
+    if (o.triggers_seen_version != trigger_tree_version || !inside(box, o.triggers_seen_box)) {
+      o.triggers_seen_box = bounds{box.center, box.extents + vec3(trigger_look_margin)};
+      o.triggers_seen_version = trigger_tree_version;
+      o.triggers_seen.clear();
+      candidates_in(trigger_tree, o.triggers_seen_box, [&](collider_entry& t) { o.triggers_seen.push_back(&t); });
+    }
     near.clear();
-    candidates_in(trigger_tree, o.shape.aabb(), [&](collider_entry& t) {
-      if (&t != &o && t.body.world == 0) near.push_back(&t);
-    });
+    for (collider_entry* t : o.triggers_seen)
+      if (t != &o && t->body.world == 0) near.push_back(t);
     for (collider_entry* t : near) {
       collider* tc = resolve(*t);
       if (!tc || !tc->is_trigger || !tc->is_active_and_enabled()) continue;

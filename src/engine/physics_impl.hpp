@@ -77,6 +77,11 @@ struct collider_entry {
   world_shape shape;
   btDbvtNode* leaf = nullptr;
   btDbvtNode* trigger_leaf = nullptr;  // in trigger_tree: a trigger with no body
+  // with a body: the bodiless triggers whose leaves touched a box around it,
+  // as the trigger tree stood at a version
+  std::vector<collider_entry*> triggers_seen;
+  bounds triggers_seen_box;
+  std::uint64_t triggers_seen_version = 0;
 
   // a solid collider with no body is a static Bullet object
   std::unique_ptr<btCollisionShape> static_shape;
@@ -145,6 +150,7 @@ struct physics::impl {
 
   btDbvt tree;          // every registered collider, for queries and triggers
   btDbvt trigger_tree;  // the bodiless triggers, which bodies look for
+  std::uint64_t trigger_tree_version = 1;  // moves with every change to its leaves
   btNodeStack stack;
   std::vector<collider_entry*> leaves;  // scratch for tree walks
   std::vector<std::unique_ptr<collider_entry>> colliders;

@@ -533,6 +533,46 @@ TEST_F(PhysicsTest, TriggersSeeWhatTheStepCarriedAndBodiesGainedWithoutAMove) {
   EXPECT_EQ(log, (strings{"zone exit hung", "zone stay own"}));
 }
 
+// A body keeps what it last found in the trigger tree while it stays near
+// where it looked: a trigger creeping up on a still body, and a body creeping
+// from one trigger into another, must still be heard on the very step the
+// shapes touch or part.
+TEST_F(PhysicsTest, SlowMovesIntoAndOutOfTriggersAreHeardOnTheStepTheShapesTouch) {
+  game_object& b = ball("ball", {0, 0, 0}, 0.5f);
+  b.add_component<rigid_body>().is_kinematic = true;
+  b.add_component<contact_log>();
+  game_object& a = box("a", {4, 0, 0}, {1, 1, 1}, 0, true);
+  game_object& c = box("c", {0, 0, 4}, {1, 1, 1}, 0, true);
+  step();
+  ASSERT_TRUE(log.empty());
+  auto touching = [&](game_object& t) {
+    const vec3 p = b.position();
+    return glm::length(t.get_component<collider>()->closest_point(p) - p) <= 0.5f;
+  };
+  int heard = 0;
+  for (int i = 0; i < 100; ++i) {
+    const bool a_was = touching(a), c_was = touching(c);
+    if (i < 50)
+      a.set_position(a.position() - vec3(0.07f, 0, 0));
+    else
+      b.set_position(b.position() + vec3(0, 0, 0.07f));
+    log.clear();
+    step();
+    strings want;
+    auto expect = [&](game_object& t, bool was) {
+      const bool now = touching(t);
+      if (now || was) want.push_back("ball " + std::string(now && was ? "stay " : now ? "enter " : "exit ") + t.name);
+    };
+    expect(a, a_was);
+    expect(c, c_was);
+    ASSERT_EQ(log, want) << "step " << i;
+    heard += static_cast<int>(want.size());
+  }
+  EXPECT_GT(heard, 20);
+  EXPECT_TRUE(touching(c));
+  EXPECT_FALSE(touching(a));
+}
+
 TEST_F(PhysicsTest, LayerMatrixExcludesPairsBothWays) {
   physics& p = phys();
   p.set_layer_collision(8, 9, false);
