@@ -244,7 +244,7 @@ nav_build_result nav_builder::build(const nav_build_input& in, const nav_build_s
     out.error = "could not pack the mesh (too many vertices?)";
     return out;
   }
-  std::vector<unsigned char> packed(data, data + size);
+  auto packed = std::make_shared<const std::vector<unsigned char>>(data, data + size);
   dtFree(data);
   std::unique_ptr<nav_mesh> mesh(new nav_mesh());
   if (!mesh->load(std::move(packed), out.error)) return out;
@@ -257,8 +257,8 @@ nav_build_result nav_builder::build(const nav_build_input& in, const nav_build_s
 
 // Detour writes its links into the data it is given, so it gets a copy and
 // the packed data stays as the build made it, for copies of the mesh.
-bool nav_mesh::load(std::vector<unsigned char> packed, std::string& error) {
-  packed_ = std::make_shared<const std::vector<unsigned char>>(std::move(packed));
+bool nav_mesh::load(std::shared_ptr<const std::vector<unsigned char>> packed, std::string& error) {
+  packed_ = std::move(packed);
   const int size = static_cast<int>(packed_->size());
   auto* data = static_cast<unsigned char*>(dtAlloc(packed_->size(), DT_ALLOC_PERM));
   if (!data) {
@@ -284,7 +284,7 @@ std::unique_ptr<nav_mesh> nav_mesh::copy() const {
   if (!packed_) return nullptr;
   std::unique_ptr<nav_mesh> m(new nav_mesh());
   std::string error;
-  if (!m->load(*packed_, error)) {
+  if (!m->load(packed_, error)) {
     log_warn("Navigation mesh could not be copied: " + error);
     return nullptr;
   }

@@ -113,7 +113,7 @@ private:
   friend struct nav_builder;
   nav_mesh();
   // load `packed` into Detour; false (with `error` set) if it will not load
-  bool load(std::vector<unsigned char> packed, std::string& error);
+  bool load(std::shared_ptr<const std::vector<unsigned char>> packed, std::string& error);
   std::shared_ptr<const std::vector<unsigned char>> packed_;
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
