@@ -451,10 +451,9 @@ const std::vector<trigger_pair>& physics::impl::find_trigger_pairs() {
       o.triggers_seen.clear();
       candidates_in(trigger_tree, o.triggers_seen_box, [&](collider_entry& t) { o.triggers_seen.push_back(&t); });
     }
-    near.clear();
-    for (collider_entry* t : o.triggers_seen)
-      if (t != &o && t->body.world == 0) near.push_back(t);
-    for (collider_entry* t : near) {
+    // nothing below changes the list: it is read in place
+    for (collider_entry* t : o.triggers_seen) {
+      if (t == &o || t->body.world != 0) continue;
       collider* tc = resolve(*t);
       if (!tc || !tc->is_trigger || !tc->is_active_and_enabled()) continue;
       consider(*t, o, checked_layer(tc->object()));
