@@ -195,6 +195,7 @@ private:
   void attach(std::unique_ptr<component> c);
   void touch_transform() {
     transform_stamp_ = ++transform_clock_;
+    local_cached_ = false;
     if (cached_) forget_world_transform();
   }
   // Drops the cached world values here and below (where any are held).
@@ -218,6 +219,10 @@ private:
   mutable quat world_rotation_ = identity_rotation();
   mutable vec3 world_scale_{1.0f};
   mutable vec3 world_position_{0.0f};
+  // The local matrix outlives a parent's move: most moving children (a
+  // unit's colliders, its parts) sit still relative to what carries them.
+  mutable bool local_cached_ = false;
+  mutable mat4 local_matrix_{1.0f};
 
   engine::world* world_ = nullptr;
   slot_id id_;

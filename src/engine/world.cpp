@@ -1,6 +1,8 @@
 #include "engine/world.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -896,6 +898,7 @@ void game_object::set_parent(game_object* new_parent, bool keep_world) {
     set_rotation(wr);
     vec3 ps = new_parent ? new_parent->lossy_scale() : vec3(1.0f);
     local_scale_ = vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    local_cached_ = false;
     if (cached_) forget_world_transform();
   }
   if (live && !was_active && will_be_active) world_->activate_subtree(*this);
@@ -903,12 +906,27 @@ void game_object::set_parent(game_object* new_parent, bool keep_world) {
 
 mat4 game_object::local_to_world() const {
   if (!(cached_ & has_matrix)) {
-    mat4 local = glm::translate(mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                 glm::scale(mat4(1.0f), local_scale_);
+    auto make_local = [&] {
+      return glm::translate(mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+             glm::scale(mat4(1.0f), local_scale_);
+    };
+    if (!local_cached_) {
+      local_matrix_ = make_local();
+      local_cached_ = true;
+    }
+#if defined(KERVALO_CHECK_PHYSICS_CACHE) || !defined(NDEBUG)
+    if (const mat4 fresh = make_local(); std::memcmp(&local_matrix_, &fresh, sizeof fresh) != 0) {
+      log_error("transform: a local value of \"" + name + "\" changed without notice");
+#ifdef KERVALO_CHECK_PHYSICS_CACHE
+      std::abort();
+#endif
+      local_matrix_ = fresh;
+    }
+#endif
     if (game_object* p = parent())
-      world_matrix_ = p->local_to_world() * local;
+      world_matrix_ = p->local_to_world() * local_matrix_;
     else
-      world_matrix_ = local;
+      world_matrix_ = local_matrix_;
     cached_ |= has_matrix;
   }
   return world_matrix_;
