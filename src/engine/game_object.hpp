@@ -219,10 +219,6 @@ private:
   mutable quat world_rotation_ = identity_rotation();
   mutable vec3 world_scale_{1.0f};
   mutable vec3 world_position_{0.0f};
-  // The local matrix outlives a parent's move: most moving children (a
-  // unit's colliders, its parts) sit still relative to what carries them.
-  mutable bool local_cached_ = false;
-  mutable mat4 local_matrix_{1.0f};
 
   engine::world* world_ = nullptr;
   slot_id id_;
@@ -247,6 +243,11 @@ private:
   bool moved_listed_ = false;   // in that list now
   std::uint64_t serial_ = 0;    // creation order
   std::uint64_t transform_stamp_ = 0;
+  // The local matrix outlives a parent's move: most moving children (a
+  // unit's colliders, its parts) sit still relative to what carries them.
+  // Last, so the fields read most keep their places.
+  mutable bool local_cached_ = false;
+  mutable mat4 local_matrix_{1.0f};
 };
 
 inline bool component::is_active_and_enabled() const {
