@@ -158,6 +158,20 @@ bool copy_atomically(const std::filesystem::path& file, const std::filesystem::p
   return moved;
 }
 
+// The first of "<file>.bad", "<file>.bad.1", ... that names nothing yet: a
+// name already taken holds an earlier file set aside, which is never replaced.
+// The game is the only writer of its save folder, so a free name stays free.
+std::optional<std::filesystem::path> free_set_aside_name(const std::filesystem::path& file) {
+  constexpr int max_set_aside = 1000;
+  for (int i = 0; i < max_set_aside; ++i) {
+    std::filesystem::path name(file.string() + ".bad" + (i ? "." + std::to_string(i) : std::string()));
+    std::error_code ec;
+    const auto st = std::filesystem::symlink_status(name, ec);
+    if (st.type() == std::filesystem::file_type::not_found) return name;
+  }
+  return std::nullopt;
+}
+
 // Temp files left by a write that never reached its rename.
 void remove_stale_temps(const std::filesystem::path& folder, const std::string& file_name) {
   std::error_code ec;
@@ -324,7 +338,9 @@ bool write_plain_file(const std::filesystem::path& file, std::string_view text) 
 bool save_store::write(const std::string& key, std::string_view plain) const {
   const std::filesystem::path file = path_of(key);
   auto fail = [&](const std::string& why) {
-    log_error("save " + key + ": " + why + "; the previous file is kept");
+    std::error_code e;
+    const bool had_file = std::filesystem::exists(file, e);
+    log_error("save " + key + ": " + why + (had_file ? "; the previous file is kept" : "; nothing was saved"));
     return false;
   };
   std::error_code ec;
@@ -348,9 +364,15 @@ bool save_store::write(const std::string& key, std::string_view plain) const {
       if (!copy_atomically(file, std::filesystem::path(file.string() + ".bak"), old))
         log_warn("save " + key + ": could not keep a backup copy");
     } else {
-      // linked, not moved, so the folder always holds a file under the key
-      if (old || too_big) copy_atomically(file, std::filesystem::path(file.string() + ".bad"), old);
-      log_warn("save " + key + ": the file being replaced does not open; set aside as " + key + ".bytes.bad");
+      // linked, not moved, so the folder always holds a file under the key;
+      // one that cannot be set aside is not written over
+      auto aside = free_set_aside_name(file);
+      if (!aside || !copy_atomically(file, *aside, old)) {
+        std::filesystem::remove(*tmp, ec);
+        return fail("the file being replaced does not open and cannot be set aside");
+      }
+      log_warn("save " + key + ": the file being replaced does not open; set aside as " +
+               aside->filename().string());
     }
   }
   if (before_rename) before_rename();
@@ -393,8 +415,12 @@ save_read_result save_store::read(const std::string& key, const std::function<bo
       out.status = save_read_status::ok;
       return out;
     }
-    std::filesystem::rename(file, std::filesystem::path(file.string() + ".bad"), ec);
-    line = "save " + key + ": the file " + why + "; set aside as " + key + ".bytes.bad";
+    auto aside = free_set_aside_name(file);
+    if (aside) std::filesystem::rename(file, *aside, ec);
+    if (aside && !ec)
+      line = "save " + key + ": the file " + why + "; set aside as " + aside->filename().string();
+    else
+      line = "save " + key + ": the file " + why + "; it cannot be set aside and is left in place";
   } else if (!have_bak) {
     return out;
   } else {

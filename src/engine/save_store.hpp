@@ -13,7 +13,9 @@
 //
 // Writes are atomic: a unique temp file in the same folder, fsync, rename over
 // the file, fsync the folder. The file being replaced becomes "<key>.bytes.bak"
-// when it still opens; one that does not is set aside as "<key>.bytes.bad".
+// when it still opens; one that does not is set aside as "<key>.bytes.bad", or
+// "<key>.bytes.bad.1", ... when that name is taken: nothing set aside is ever
+// replaced, and a file that cannot be set aside is not written over.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -89,9 +91,9 @@ public:
   bool write(const std::string& key, std::string_view plain) const;
 
   // Opens the key's file and hands the text to `accept` (for instance "is it
-  // a JSON object"). A file that fails either test is set aside as .bad with
-  // one log line, and the .bak copy is tried instead unless `backup_why_not`
-  // gives a reason not to (it ends the log line).
+  // a JSON object"). A file that fails either test is set aside (.bad, or the
+  // first free .bad.N) with one log line, and the .bak copy is tried instead
+  // unless `backup_why_not` gives a reason not to (it ends the log line).
   save_read_result read(const std::string& key, const std::function<bool(std::string_view)>& accept,
                         const char* backup_why_not = nullptr) const;
 

@@ -144,6 +144,35 @@ TEST_F(SaveStoreTest, UnreadableFileIsSetAsideAndTheBackupLoads) {
   }
 }
 
+// A player who starts the game once under another password, and again under
+// the right one, sets two files aside: the second must not replace the first,
+// which holds the real progress.
+TEST_F(SaveStoreTest, ASecondFileSetAsideNeverReplacesTheFirst) {
+  engine::save_store mine(settings("secret")), other(settings("other"));
+  ASSERT_TRUE(mine.write("k", "real one"));
+  ASSERT_TRUE(mine.write("k", "real two"));
+  EXPECT_EQ(other.read("k", any).status, engine::save_read_status::unreadable);
+  ASSERT_TRUE(other.write("k", "other one"));
+  ASSERT_TRUE(other.write("k", "other two"));  // its backup now replaces the real one's
+  engine::log_capture logs;
+  EXPECT_EQ(mine.read("k", any).status, engine::save_read_status::unreadable);
+  EXPECT_EQ(logs.count("set aside as k.bytes.bad.1"), 1) << "the taken name is passed over";
+  auto opens = [&](const std::string& suffix, const std::string& password) {
+    auto bytes = engine::read_file(file("k").string() + suffix);
+    return bytes ? engine::open_sealed(*bytes, password, 1000, "k").plain : std::optional<std::string>();
+  };
+  EXPECT_EQ(opens(".bad", "secret"), "real two") << "the real progress is still in the folder";
+  EXPECT_EQ(opens(".bad.1", "other"), "other two");
+
+  // a name taken by something else than a file is passed over too
+  fs::create_directories(file("k").string() + ".bad.2");
+  write_bytes(file("k"), "garbage");
+  ASSERT_TRUE(mine.write("k", "fresh"));
+  EXPECT_EQ(*engine::read_file(file("k").string() + ".bad.3"), "garbage");
+  EXPECT_EQ(opens(".bad", "secret"), "real two");
+  EXPECT_EQ(mine.read("k", any).plain, "fresh");
+}
+
 TEST_F(SaveStoreTest, AFileCopiedUnderAnotherKeyDoesNotOpen) {
   auto s = store();
   ASSERT_TRUE(s.write("b", "b one"));
