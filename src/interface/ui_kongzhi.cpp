@@ -86,6 +86,12 @@ void ui_kongzhi::chushihua() {
   if (!m) return;
   if (engine::game_object* o = gezi_at(64)) m->texie = o->get_component<texie_shuxing>();
   if (m->shouji_pc == 2) show(gezi_at(68), false);
+  // the balances are written on every change; without this the labels stay
+  // blank until the first one
+  if (m->shezhi_cundang) {
+    set_text(43, std::to_string(m->shezhi_cundang->jinengshu_fenshu));
+    set_text(76, std::to_string(m->shezhi_cundang->zuanshi));
+  }
 }
 
 // ---------------------------------------------------------------- game speed, pause, slow motion

@@ -45,6 +45,20 @@ protected:
   }
 };
 
+// The diamond and skill-point labels are written on a change; a level that
+// starts with none must still show the saved balances.
+using BattleUiStart = testing_support::interface_test;
+
+TEST_F(BattleUiStart, ShowsTheSavedDiamondsAndSkillPoints) {
+  s().zuanshi = 7;
+  s().jinengshu_fenshu = 1234;
+  content::build_battle_interface(w());
+  frames(1);
+  ASSERT_TRUE(ui_kongzhi::jing);
+  EXPECT_EQ(ui_kongzhi::jing->Textgui[76]->text, "7");
+  EXPECT_EQ(ui_kongzhi::jing->Textgui[43]->text, "1234");
+}
+
 TEST_F(BattleUi, SpeedButtonCyclesOneToFourForADiamondEachAndIsFreeInTheDesktopBuild) {
   s().zuanshi = 4;
   const char* labels[] = {"x2", "x3", "x4", "x1"};
