@@ -249,6 +249,9 @@ void jiemian_kongzhi::fuhuo(float fraction) {
     }
   if (h) {
     h->siwang_bool = false;
+    // a knock-back that landed on the body set a knock-down long enough to
+    // outlast the dead; left on, it would keep the living hero on the floor
+    if (h->tuituita_bool) h->buwawa_jieshu_tuituita();
     h->dangqian_shengmingzhi = h->yuanshi_shengmingzhi * fraction;
     if (xuetiao_shuxing* bar = xuetiao_at(0)) bar->xianshi(true, h->dangqian_shengmingzhi, h->yuanshi_shengmingzhi);
   }

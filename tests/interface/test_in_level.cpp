@@ -1,6 +1,6 @@
 // What the player sees and hears in a shipped level started from the menu:
 // the room task during a fight and at its result, the battle music slider,
-// and the debug key that re-creates the hero.
+// the debug key that re-creates the hero, and a revive.
 #include <gtest/gtest.h>
 
 #include "engine/audio.hpp"
@@ -92,6 +92,26 @@ TEST_F(InLevel, KeyIRecreatesTheHeroAtTheCurrentRoomsCentre) {
   EXPECT_FLOAT_EQ(at.z, centre.z);
   EXPECT_NEAR(at.y, 2.0f, 0.05f) << "height 0, created 2 higher";
   EXPECT_EQ(xunlu::jing->cine->follow.get(), &fresh->object());
+}
+
+// A knock-back on the fallen hero knocks it down for 100 s (a dead unit's
+// length); the revived hero must get up, not lie there unable to fight.
+TEST_F(InLevel, ARevivedHeroIsNotLeftKnockedDownByAHitOnItsBody) {
+  ASSERT_NE(play_level_1(), nullptr);
+  s().fuhuo_cishu = 1;
+  guaishuxing* h = m().player.get();
+  ASSERT_TRUE(h && h->rig && h->ai);
+  h->beida(h->dangqian_shengmingzhi + 10.0f, nullptr, h->object().position(), 0, false);
+  ASSERT_TRUE(h->siwang_bool);
+  m().tuitui_ta(h->rig.get(), 1756.0f, engine::vec3(1.0f, 0.0f, 0.0f));
+  ASSERT_TRUE(h->tuituita_bool);
+  for (int i = 0; i < 600 && w().time_scale() > 0.0f; ++i) frames(1);  // the death clip, then the defeat screen
+  press(testing_support::screens + "shibai/manxue");
+  ASSERT_EQ(m().player.get(), h);
+  ASSERT_FALSE(h->siwang_bool);
+  seconds(1.0f);
+  EXPECT_FALSE(h->tuituita_bool);
+  EXPECT_TRUE(h->ai->can_move);
 }
 
 }  // namespace
