@@ -1,13 +1,18 @@
 // What the player sees and hears in a shipped level started from the menu:
 // the room task during a fight and at its result, the battle music slider,
-// the debug key that re-creates the hero, and a revive.
+// the debug key that re-creates the hero, a revive, and what the reward
+// cards can reach.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "engine/audio.hpp"
 #include "engine/camera.hpp"
 #include "interface/ui_kongzhi.hpp"
 #include "level_fixture.hpp"
 #include "runs/xunlu.hpp"
+#include "units/buff_shuju.hpp"
+#include "units/jineng_lie.hpp"
 
 namespace {
 
@@ -112,6 +117,25 @@ TEST_F(InLevel, ARevivedHeroIsNotLeftKnockedDownByAHitOnItsBody) {
   seconds(1.0f);
   EXPECT_FALSE(h->tuituita_bool);
   EXPECT_TRUE(h->ai->can_move);
+}
+
+// A card whose category puts it in a combo step's slot past the hero's last
+// combo step is never read: taking it does nothing.
+TEST_F(InLevel, EveryRewardCardJoinsATriggerSlotTheHeroUses) {
+  ASSERT_NE(play_level_1(), nullptr);
+  guaishuxing* h = m().player.get();
+  ASSERT_TRUE(h);
+  const int steps = static_cast<int>(h->donghua_attack_pounce.size());
+  ASSERT_GE(steps, 1);
+  const std::vector<int> pool = ui().ints__();
+  ASSERT_FALSE(pool.empty());
+  std::vector<int> unused;
+  for (int row : std::set<int>(pool.begin(), pool.end())) {
+    const int slot = reward_slot(m().buff_fuzhi_num(row, engine::vec3(0.0f))->lie(jineng_lie::reward_category));
+    const bool fired_or_at_once = slot >= 6 && slot <= 10;  // crit, low health, stunned, roll end, at once
+    if (!fired_or_at_once && !(slot >= 0 && slot < steps)) unused.push_back(row);
+  }
+  EXPECT_EQ(unused, std::vector<int>{}) << "the hero has " << steps << " combo steps";
 }
 
 }  // namespace
