@@ -67,6 +67,10 @@ void give_kinematic_body(engine::game_object& o) {
 
 }  // namespace
 
+// The roll's push: the knock-back of a common forceful edge per point of the
+// push modifier, away from the roller.
+constexpr float roll_push_force = 600.0f;
+
 int fangun_jishu(int cundang::*counter, int attribute) {
   J* m = J::jing.get();
   cundang* run = m ? m->dangqian_cundang() : nullptr;
@@ -291,6 +295,11 @@ void zidan_fantan::jiechu(engine::collider& other) {
       fangun_jishu(&cundang::xuanyun_shu, 74);
       u->xuanyun(v);
     }
+    if (owner && unit && m && unit->rig)
+      if (float v = owner->jitui_chushihua(); v > 0.0f) {
+        fangun_jishu(&cundang::jitui_shu, 76);
+        m->tuitui_ta(unit->rig.get(), roll_push_force * v, unit->object().position() - owner->object().position());
+      }
     if (owner && unit && m)
       if (float v = owner->fanwei_chushihua(); v > 0.0f) {
         fangun_jishu(&cundang::fanwei_shu, 75);

@@ -64,6 +64,22 @@ TEST_F(RollHitbox, touching_a_monster_on_many_steps_stuns_and_strikes_the_area_o
   EXPECT_EQ(run().xuanyun_shu, 1);
 }
 
+TEST_F(RollHitbox, the_push_card_knocks_a_touched_monster_away_from_the_roller) {
+  guaishuxing& h = hero();
+  guaishuxing& mon = monster(vec3(0.0f, 0.0f, 1.0f));
+  m->buff_shuxing_fuzhi_num(&h.object(), 405, vec3(0.0f));  // "roll: push", as its card gives it
+  ASSERT_FLOAT_EQ(h.jitui_shu, 1.0f);
+  frames(2);
+  stick->fangxiang = {0.0f, 0.0f};
+  const float z0 = mon.object().position().z;
+  roll(h);
+  frames(3);
+  EXPECT_EQ(run().jitui_shu, 1);
+  EXPECT_TRUE(mon.tuituita_bool) << "knocked down by the push";
+  frames(10);
+  EXPECT_GT(mon.object().position().z, z0 + 0.1f) << "pushed along the roll, away from the hero";
+}
+
 TEST_F(RollHitbox, a_heal_pickup_drops_at_the_monster_and_lasts_twice_the_value) {
   guaishuxing& h = hero();
   guaishuxing& mon = monster(vec3(0.0f, 0.0f, 1.0f));
