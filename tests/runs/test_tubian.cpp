@@ -556,6 +556,30 @@ TEST_F(driver_test, the_purifying_beam_is_a_warned_shot_at_the_hero) {
   EXPECT_GT(glm::dot(glm::normalize(f), glm::normalize(to)), 0.95f) << "aimed where the hero stood";
 }
 
+// A hero who stays where the beam was aimed is hurt and dazed by it.
+TEST_F(driver_test, the_purifying_beam_hurts_and_dazes_a_hero_who_stays) {
+  guaishuxing& h = *m().player;
+  h.object().set_position(r().shengcheng_quyu[r().shengcheng_quyu.size() / 2]);
+  if (h.rig) h.rig->velocity = engine::vec3(0.0f);
+  h.shanbi_lv = 0.0f;  // every hit lands
+  h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 10000.0f;  // small enough to show a hit
+  clear_monsters(r());
+  frames(2);
+  const float before = h.dangqian_shengmingzhi;
+  c().tubian_sudukuangmo(10);
+  c().jinghuaguangshu_time0 = w().time() - 1000.0f;
+  frames(1);
+  seconds(1.2f);  // its warning
+  ASSERT_EQ(made_from(cast_template(126)).size(), 1u);
+  bool dazed = false;
+  for (int f = 0; f < 40; ++f) {
+    frames(1);
+    dazed = dazed || h.stunned();
+  }
+  EXPECT_LT(h.dangqian_shengmingzhi, before);
+  EXPECT_TRUE(dazed);
+}
+
 TEST_F(driver_test, hazards_due_together_fire_in_the_table_order_in_one_frame) {
   c().tubian_sudukuangmo(24);  // activated first, yet fires after 16
   c().tubian_sudukuangmo(16);
