@@ -64,6 +64,8 @@ void ui_kongzhi::zhandouui_paixu(int num) {
   auto set = [&](std::size_t i, bool on) {
     if (engine::game_object* c = panels->child(i)) c->set_active(on);
   };
+  // a panel opened over the pause closes back to the pause, not to a frozen HUD
+  if (num == 0 && own_pause()) num = 10;
   set(0, true);
   for (std::size_t i = 1; i < panels->child_count(); ++i) set(i, false);
   if (num >= 0) set(static_cast<std::size_t>(num), true);
@@ -110,14 +112,35 @@ void ui_kongzhi::jiasu() {
   world().set_time_scale(jiasu1);
 }
 
+// Game time stands still while paused: once it has moved, something else
+// released the clock, and a later stop belongs to whoever made it.
+bool ui_kongzhi::own_pause() const {
+  return zanting_ && world().time_scale() == 0.0f && world().time_precise() == zanting_time_;
+}
+
+// A screen that stopped the clock (defeat, a card or task result) keeps it:
+// pausing and resuming over it, or slowing down, would run the game under it.
+bool ui_kongzhi::clock_held_elsewhere() const { return world().time_scale() == 0.0f && !own_pause(); }
+
 void ui_kongzhi::guanka_zanting() {
+  if (clock_held_elsewhere()) return;
   world().set_time_scale(0.0f);
+  zanting_ = true;
+  zanting_time_ = world().time_precise();
   zhandouui_paixu(10);
 }
 
-void ui_kongzhi::jixu_youxi() { world().set_time_scale(jiasu1); }
+void ui_kongzhi::jixu_youxi() {
+  if (clock_held_elsewhere()) return;
+  zanting_ = false;
+  world().set_time_scale(jiasu1);
+}
 
-void ui_kongzhi::guanka_huanman() { world().set_time_scale(0.2f); }
+void ui_kongzhi::guanka_huanman() {
+  if (clock_held_elsewhere()) return;
+  zanting_ = false;
+  world().set_time_scale(0.2f);
+}
 
 // ---------------------------------------------------------------- panels opened by controls
 

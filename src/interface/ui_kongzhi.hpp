@@ -173,6 +173,11 @@ private:
 
   void guank_queding();
   bool modal_paused() const;
+  bool own_pause() const;
+  bool clock_held_elsewhere() const;
+
+  bool zanting_ = false;      // the pause control stopped the clock
+  double zanting_time_ = 0.0;  // at this game time
 };
 
 // On the battle settings panel: runs both slider handlers every frame.

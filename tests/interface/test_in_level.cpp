@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 #include "engine/audio.hpp"
 #include "engine/camera.hpp"
@@ -136,6 +137,39 @@ TEST_F(InLevel, EveryRewardCardJoinsATriggerSlotTheHeroUses) {
     if (!fired_or_at_once && !(slot >= 0 && slot < steps)) unused.push_back(row);
   }
   EXPECT_EQ(unused, std::vector<int>{}) << "the hero has " << steps << " combo steps";
+}
+
+// The defeat screen stops the clock; pausing and resuming, or slowing down,
+// from the HUD must not run the game on under it.
+TEST_F(InLevel, PauseResumeAndSlowMotionLeaveTheDefeatScreensClockStopped) {
+  ASSERT_NE(play_level_1(), nullptr);
+  guaishuxing* h = m().player.get();
+  ASSERT_TRUE(h);
+  h->beida(h->dangqian_shengmingzhi + 10.0f, nullptr, h->object().position(), 0, false);
+  for (int i = 0; i < 600 && w().time_scale() > 0.0f; ++i) frames(1);
+  ASSERT_FLOAT_EQ(w().time_scale(), 0.0f);
+  const std::string hud = "canvas/mianban/hud/";
+  engine::game_object* battle = &ui_kongzhi::jing->object();
+  auto tap = [&](const std::string& path) {
+    engine::game_object* o = battle;
+    std::stringstream parts(path);
+    std::string name;
+    while (o && std::getline(parts, name, '/')) {
+      engine::game_object* next = nullptr;
+      for (engine::game_object* c : o->children())
+        if (c->name == name) next = c;
+      o = next;
+    }
+    ASSERT_NE(o, nullptr) << path;
+    engine::pointer_click(*o);
+  };
+  const float t = w().time();
+  tap(hud + "zanting");
+  tap("canvas/mianban/zanting/jixu");
+  tap(hud + "huanman");
+  seconds(1.0f);
+  EXPECT_FLOAT_EQ(w().time_scale(), 0.0f);
+  EXPECT_FLOAT_EQ(w().time(), t) << "game time stood still";
 }
 
 }  // namespace

@@ -109,6 +109,24 @@ TEST_F(BattleUi, PauseAndSlowMotionReturnToTheChosenSpeedAndTheSpeedButtonWaitsM
   EXPECT_FLOAT_EQ(w().time_scale(), 3.0f);
 }
 
+TEST_F(BattleUi, APanelOpenedOverThePauseClosesBackToThePause) {
+  m().shouji_pc = 2;
+  tap("mianban/hud/jiasu");
+  tap("mianban/hud/zanting");
+  for (const char* panel : {"shezhi", "jinengshu"}) {
+    SCOPED_TRACE(panel);
+    tap(std::string("mianban/hud/") + panel);
+    tap(std::string("mianban/") + panel + "/guanbi");
+    EXPECT_EQ(shown_panels(), (std::vector<int>{0, 6, 10})) << "the resume control is still there";
+    EXPECT_FLOAT_EQ(w().time_scale(), 0.0f);
+  }
+  tap("mianban/zanting/jixu");
+  EXPECT_FLOAT_EQ(w().time_scale(), 2.0f);
+  tap("mianban/hud/shezhi");
+  tap("mianban/shezhi/guanbi");
+  EXPECT_EQ(shown_panels(), (std::vector<int>{0, 6})) << "not paused: back to the HUD";
+}
+
 TEST_F(BattleUi, PanelSwitchKeepsTheHudAndTopBarOn) {
   for (int n : {0, 6, 3, 12}) {
     bui().zhandouui_paixu(n);
