@@ -22,9 +22,12 @@ std::string check_data_folder(const std::filesystem::path& dir) {
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return "data folder " + dir.string() + " does not exist";
   for (int slot : content::slots_read_at_start) {
-    std::filesystem::path p = dir / content::table_files[static_cast<std::size_t>(slot)];
-    std::ifstream in(p);
-    if (!in) return "data folder " + dir.string() + " has no readable table " + p.filename().string();
+    const std::string name = content::table_files[static_cast<std::size_t>(slot)];
+    std::filesystem::path p = dir / name;
+    // the game reads only regular files; opening a pipe here would wait forever
+    bool readable = std::filesystem::is_regular_file(p, ec);
+    if (readable) readable = static_cast<bool>(std::ifstream(p));
+    if (!readable) return "data folder " + dir.string() + " has no readable table " + name;
   }
   return {};
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <algorithm>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,30 @@ TEST(Kervalo, MissingOrEmptyDataFolderExitsWithCode2AndOneLine) {
     EXPECT_EQ(r.out.rfind("error: ", 0), 0u) << r.out;
   }
   std::filesystem::remove_all(empty);
+}
+
+// A table that is not a regular file cannot be read by the game: the folder is
+// refused up front, by the table's own name, and a pipe must not hang it.
+TEST(Kervalo, ATableThatIsNoRegularFileExitsWithCode2NamingIt) {
+  struct table_case {
+    const char* table;
+    const char* kind;
+  };
+  for (const table_case& c : {table_case{"06_taozhuang.tsv", "pipe"}, table_case{"05_jineng.tsv", "folder"},
+                              table_case{"00_guai_shuxing.tsv", "device"}}) {
+    SCOPED_TRACE(c.kind);
+    auto data = temp_dir(c.kind);
+    std::filesystem::copy(KERVALO_DATA_DIR, data, std::filesystem::copy_options::recursive);
+    const auto table = data / "tables" / c.table;
+    std::filesystem::remove(table);
+    if (std::string(c.kind) == "pipe") ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+    if (std::string(c.kind) == "folder") std::filesystem::create_directory(table);
+    if (std::string(c.kind) == "device") std::filesystem::create_symlink("/dev/null", table);
+    auto r = run_kervalo("timeout 60", "--data " + data.string());
+    EXPECT_EQ(r.exit_code, 2) << r.out;
+    EXPECT_NE(r.out.find(std::string("has no readable table tables/") + c.table), std::string::npos) << r.out;
+    std::filesystem::remove_all(data);
+  }
 }
 
 TEST(Kervalo, LoadsTheSavesFoundInTheSaveFolder) {
