@@ -33,7 +33,7 @@ std::string without(std::string_view text, std::string_view drop) {
 }
 
 std::string piece_place(const char* splitter, const std::string& str, std::size_t index) {
-  return std::string(splitter) + "(\"" + str + "\") piece " + std::to_string(index);
+  return std::string(splitter) + "(\"" + log_excerpt(str) + "\") piece " + std::to_string(index);
 }
 
 std::string table_name(const std::string& name) { return name.empty() ? "(unnamed table)" : name; }

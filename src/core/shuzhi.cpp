@@ -18,9 +18,33 @@ bool starts_like_a_number(std::string_view text) {
 
 void warn_bad_number(std::string_view text, const std::string& place, const char* kind) {
   std::string why = text.empty() ? "empty, " + std::string(kind) + " expected"
-                                 : "\"" + std::string(text) + "\" is not " + kind;
+                                 : "\"" + log_excerpt(text) + "\" is not " + kind;
   engine::log_warn(place + ": " + why);
 }
+
+}  // namespace
+
+std::string log_excerpt(std::string_view text) {
+  constexpr std::size_t most = 60;
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < most; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else if (c >= 0x80) {
+      out += static_cast<char>(c);  // UTF-8 names stay readable
+    } else {
+      static const char hex[] = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  if (text.size() > most) out += "...";
+  return out;
+}
+
+namespace {
 
 int saturate(double whole) {
   if (std::isnan(whole)) return 0;

@@ -9,6 +9,10 @@
 bool try_parse_int(std::string_view text, int& out);
 bool try_parse_float(std::string_view text, float& out);
 
+// A cell's text as a log line may quote it: at most 60 bytes, control and
+// other non-printing bytes written as \xNN, "..." when cut.
+std::string log_excerpt(std::string_view text);
+
 // As above, but a bad text gives 0 and one warning line naming `place`.
 int parse_int(std::string_view text, const std::string& place);
 float parse_float(std::string_view text, const std::string& place);

@@ -64,6 +64,22 @@ TEST(shuzhi, parse_failures_give_zero_and_name_the_place) {
   EXPECT_EQ(log.count("unit row 3 cell 5"), 1);
 }
 
+// A damaged table can hold a cell of megabytes or raw control bytes: the
+// warning quotes a short, printable piece of it.
+TEST(shuzhi, a_warning_quotes_a_short_printable_piece_of_the_cell) {
+  engine::log_capture log;
+  std::string huge(1 << 20, 'x');
+  huge[0] = '\0';
+  huge[1] = '\n';
+  EXPECT_EQ(parse_float(huge, "unit row 9 cell 1"), 0.0f);
+  ASSERT_EQ(log.lines().size(), 1u);
+  const std::string& line = log.lines()[0];
+  EXPECT_LT(line.size(), 200u);
+  EXPECT_EQ(log.count("\\x00\\x0a"), 1);
+  EXPECT_EQ(log.count("...\" is not a number"), 1);
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
 TEST(shuzhi, float_text_is_shortest_round_trip) {
   const std::pair<float, const char*> cases[] = {
       {3.0f, "3"}, {2.5f, "2.5"}, {-0.1f, "-0.1"}, {0.1f, "0.1"}, {0.0f, "0"}, {-0.0f, "0"},
