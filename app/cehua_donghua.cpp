@@ -47,7 +47,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<engine::clip_ptr> clips;
-  std::istringstream lines(*text);
+  // a list saved by a Windows editor starts with a byte-order mark, which
+  // would become part of the first clip's name
+  std::string_view body(*text);
+  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+  std::istringstream lines{std::string(body)};
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;

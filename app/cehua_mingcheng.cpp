@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
   cehua_app::tool_world tw(persistent);
   const std::string mark = ":ranged";
   for (std::string name : templates) {
+    // names pasted from a file with CRLF endings keep the CR
+    while (!name.empty() && name.back() == '\r') name.pop_back();
     const bool ranged = name.size() > mark.size() && name.compare(name.size() - mark.size(), mark.size(), mark) == 0;
     if (ranged) name.resize(name.size() - mark.size());
     guaishuxing& u = tw.unit(name);

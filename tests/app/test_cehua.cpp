@@ -265,6 +265,20 @@ TEST_F(DesignerPrograms, EachWritesOnlyItsSheetsUnderTheGivenFolder) {
   EXPECT_NE(report.find("orc\tevents\torc@Attack Projectile\t"), std::string::npos) << report;
 }
 
+// Files and names from a Windows editor: a byte-order mark, CRLF endings.
+TEST_F(DesignerPrograms, AByteOrderMarkAndCarriageReturnsAreNotPartOfNames) {
+  std::ofstream(dir / "in" / "clips.txt") << "\xEF\xBB\xBForc@Attack Projectile\t1.2\r\norc@Run\r\n";
+  const std::filesystem::path out = dir / "out";
+  const run_result sorted =
+      run("cehua_donghua --clips " + q(dir / "in" / "clips.txt") + " --out " + q(out / "orc.txt") + " orc");
+  ASSERT_EQ(sorted.exit_code, 0) << sorted.out;
+  const std::string report = *engine::read_file(out / "orc.txt");
+  EXPECT_NE(report.find("orc\tevents\torc@Attack Projectile\t"), std::string::npos) << report;
+  const run_result named = run("cehua_mingcheng --persistent " + q(out) + " $(printf 'gob_da:ranged\\r')");
+  ASSERT_EQ(named.exit_code, 0) << named.out;
+  EXPECT_EQ(*engine::read_file(out / "kervalo" / "ceship.csv"), "gob_da\t1\t2.5\t2.2\r\n");
+}
+
 TEST_F(DesignerPrograms, TheMultiplierSheetMultipliesAndPrintsInFloat) {
   std::ofstream(dir / "in" / "table.tsv") << "0.1\t1.1\t0.7\t3\r\n";
   const std::filesystem::path out = dir / "out";
