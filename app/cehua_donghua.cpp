@@ -8,7 +8,9 @@
 // name it contains. The report has one line per template and list,
 // "<template><TAB><list><TAB><clip>#<clip>...", and for monsters one line per
 // attack clip with the events the designer routine computes,
-// "<template><TAB>events<TAB><clip><TAB><event>@<time>#...".
+// "<template><TAB>events<TAB><clip><TAB><event>@<when>#...", where <when> is
+// the event's point in the clip as a fraction of its length (0 to 1), as the
+// clip stores it.
 #include <CLI/CLI.hpp>
 
 #include <charconv>
