@@ -38,9 +38,9 @@ protected:
   jingtougenzong& m() { return *jingtougenzong::jing; }
   shezhi_cundang& s() { return *m().shezhi_cundang; }
 
-  // Object under the main interface by a '/' path of child names.
-  engine::game_object* at(const std::string& path) {
-    engine::game_object* o = &ui().object();
+  // Object below `from` by a '/' path of child names (the last of a name wins).
+  static engine::game_object* walk(engine::game_object* from, const std::string& path) {
+    engine::game_object* o = from;
     std::stringstream parts(path);
     std::string name;
     while (o && std::getline(parts, name, '/')) {
@@ -51,6 +51,8 @@ protected:
     }
     return o;
   }
+  // Object under the main interface by a '/' path of child names.
+  engine::game_object* at(const std::string& path) { return walk(&ui().object(), path); }
   bool shown(const std::string& path) {
     engine::game_object* o = at(path);
     return o && o->active_in_hierarchy();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 
 #include "engine/audio.hpp"
 #include "engine/camera.hpp"
@@ -149,17 +148,8 @@ TEST_F(InLevel, PauseResumeAndSlowMotionLeaveTheDefeatScreensClockStopped) {
   for (int i = 0; i < 600 && w().time_scale() > 0.0f; ++i) frames(1);
   ASSERT_FLOAT_EQ(w().time_scale(), 0.0f);
   const std::string hud = "canvas/mianban/hud/";
-  engine::game_object* battle = &ui_kongzhi::jing->object();
   auto tap = [&](const std::string& path) {
-    engine::game_object* o = battle;
-    std::stringstream parts(path);
-    std::string name;
-    while (o && std::getline(parts, name, '/')) {
-      engine::game_object* next = nullptr;
-      for (engine::game_object* c : o->children())
-        if (c->name == name) next = c;
-      o = next;
-    }
+    engine::game_object* o = walk(&ui_kongzhi::jing->object(), path);
     ASSERT_NE(o, nullptr) << path;
     engine::pointer_click(*o);
   };
