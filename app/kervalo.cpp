@@ -54,7 +54,7 @@ std::string seconds_text(double s) {
 }
 
 std::string hero_text(const std::filesystem::path& data_dir, int hero) {
-  if (hero == 0) return "the hero the saves hold";
+  if (hero == 0) return "the hero the saves hold (9 in a new game)";
   std::string name = run_checks::unit_row_name(data_dir, hero);
   return "hero " + std::to_string(hero) + (name.empty() ? "" : " (" + name + ")");
 }
@@ -182,6 +182,10 @@ int main(int argc, char** argv) {
       if (bot.result() != autoplay::outcome::playing || w.quit_requested() || w.realtime_precise() >= real_cap) break;
       w.step(dt);
     }
+    if (bot.result() == autoplay::outcome::playing)
+      engine::log_info(w.quit_requested() ? "stopped: the game quit"
+                                          : "stopped after " + std::to_string(static_cast<int>(real_cap)) +
+                                                " s of real time with game time held (a screen paused it)");
     // the summary before the last press lands (the next level's load), then
     // the frames that carry out that press and its save
     bot.summary();
