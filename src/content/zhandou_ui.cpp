@@ -210,10 +210,8 @@ void build_panels(battle_tree& t, game_object& root) {
              if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->zhandouui_paixu(0);
            }});
 
-  // resume restores the speed; the binding also returns to the HUD
-  t.button("jixu", *p[10], {battle_call(&ui_kongzhi::jixu_youxi), [](game_object&) {
-                              if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->zhandouui_paixu(0);
-                            }});
+  // resume restores the speed and the panel the pause covered
+  t.button("jixu", *p[10], {battle_call(&ui_kongzhi::zanting_jixu)});
   t.button("tuichu", *p[10], {battle_call(&ui_kongzhi::tuichu_youxi)});
   t.button("guanbi", *p[11], {[](game_object&) {
              if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->zhandouui_paixu(0);
@@ -243,7 +241,10 @@ void build_battle_interface(engine::world& w) {
   game_object& canvas = t.obj("canvas", root);
   build_panels(t, canvas);
   build_level_panel(t, canvas);
-  t.slot(41, "jianzhu_jiangli", canvas, false);
+  // a building reward: its confirm records the two building strings
+  game_object& building_reward = t.slot(41, "jianzhu_jiangli", canvas, false);
+  t.button("queding", building_reward, {battle_call(&ui_kongzhi::rouge_queding)});
+  ui.rouge_str = {"2#1", "5#1"};  // building type and level of each side's reward
   t.slot(49, "xinshou", canvas, false).add_component<xinshou_shuxing>();
   game_object& effects = t.slot(64, "texie", canvas);
   auto& texie = effects.add_component<texie_shuxing>();

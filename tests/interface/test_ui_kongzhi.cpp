@@ -82,7 +82,7 @@ TEST_F(BattleUi, SpeedButtonCyclesOneToFourForADiamondEachAndIsFreeInTheDesktopB
   EXPECT_EQ(s().zuanshi, 0);
 }
 
-TEST_F(BattleUi, PauseAndSlowMotionReturnToTheChosenSpeedAndTheSpeedButtonWaitsMeanwhile) {
+TEST_F(BattleUi, PauseAndSlowMotionReturnToTheChosenSpeedAndTheSpeedButtonStepsOutOfSlowMotion) {
   m().shouji_pc = 2;
   tap("mianban/hud/jiasu");
   tap("mianban/hud/jiasu");
@@ -100,13 +100,17 @@ TEST_F(BattleUi, PauseAndSlowMotionReturnToTheChosenSpeedAndTheSpeedButtonWaitsM
 
   tap("mianban/hud/huanman");
   EXPECT_FLOAT_EQ(w().time_scale(), 0.2f);
-  m().shouji_pc = 1;
-  s().zuanshi = 5;
-  bui().jiasu();
-  EXPECT_FLOAT_EQ(w().time_scale(), 0.2f);
-  EXPECT_EQ(s().zuanshi, 5) << "nothing spent while slowed";
   bui().jixu_youxi();
   EXPECT_FLOAT_EQ(w().time_scale(), 3.0f);
+
+  // a step in slow motion sets the new speed, as the label then says
+  tap("mianban/hud/huanman");
+  m().shouji_pc = 1;
+  s().zuanshi = 5;
+  tap("mianban/hud/jiasu");
+  EXPECT_FLOAT_EQ(w().time_scale(), 4.0f);
+  EXPECT_EQ(label(58), "x4");
+  EXPECT_EQ(s().zuanshi, 4);
 }
 
 TEST_F(BattleUi, APanelOpenedOverThePauseClosesBackToThePause) {
