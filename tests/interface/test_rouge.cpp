@@ -304,15 +304,16 @@ TEST_F(CardView, EveryOfferedCardNamesWhenItFiresInEveryLanguage) {
     pick->get_component<yuyan_shuxing>()->zhixing();
     const std::string label = m().fanyi_peibiao_str.cell(315, 0);
     std::set<std::string> seen;
+    std::vector<std::string> bare;
     for (int r : rows) {
       c.zhixing(r);
       std::string value;
       for (const std::string& l : lines(c, 2))
         if (l.rfind(label + "=", 0) == 0) value = l.substr(label.size() + 1);
-      ASSERT_FALSE(value.empty()) << "row " << r << " shows no trigger line";
-      EXPECT_EQ(value.find_first_not_of("0123456789.-"), 0u) << "row " << r << " reads " << value;
+      if (value.empty() || value.find_first_not_of("0123456789.-") != 0) bare.push_back(std::to_string(r) + "=" + value);
       seen.insert(value);
     }
+    EXPECT_EQ(bare, std::vector<std::string>{}) << "rows whose trigger line is missing or a number";
     EXPECT_GE(seen.size(), 5u) << "the pool's cards fire at several moments";
   }
 }
