@@ -70,6 +70,8 @@ public:
   // The pause screen's resume: hides the pause and gives back the clock it
   // stopped, so a screen under it (victory, defeat, a choice) stays as it was.
   void zanting_jixu();
+  // Whether full screen `num` is on.
+  bool screen_on(int num) const;
   // Runs the fight again at the battle interface's chosen speed (1 without
   // one): the speed label keeps saying what the clock runs at.
   void huifu_sudu();
@@ -159,7 +161,6 @@ private:
   engine::vec3 fuhuo_weizhi_{0.0f};  // where the hero fell
   bool fuhuo_weizhi_you_ = false;
   bool shengli_jiangli_daifu_ = false;  // a victory screen's reward not yet paid
-  bool screen_on(int num) const;
   float zanting_shizhong_ = 1.0f;  // the time scale under the pause screen
   float ditu_shizhong_ = 1.0f;     // the time scale under the map
   std::vector<engine::ref<engine::game_object>> ditu_xia_;  // battle panels the map covers

@@ -14,6 +14,7 @@
 #include "engine/world.hpp"
 #include "interface/anniu_shuxing.hpp"
 #include "interface/input_shuxing.hpp"
+#include "interface/jiemian_kongzhi.hpp"
 #include "interface/zhandou_biaoji.hpp"
 #include "units/guaishuxing.hpp"
 #include "units/texie_shuxing.hpp"
@@ -120,7 +121,12 @@ bool ui_kongzhi::own_pause() const {
 
 // A screen that stopped the clock (defeat, a card or task result) keeps it:
 // pausing and resuming over it, or slowing down, would run the game under it.
-bool ui_kongzhi::clock_held_elsewhere() const { return world().time_scale() == 0.0f && !own_pause(); }
+// The level's own pause over ours holds the clock too, until its resume.
+bool ui_kongzhi::clock_held_elsewhere() const {
+  if (world().time_scale() != 0.0f) return false;
+  jiemian_kongzhi* main = jiemian_kongzhi::jing.get();
+  return !own_pause() || (main && main->screen_on(4));
+}
 
 // The panel the pause covers (settings, skill tree, build menu), or the HUD.
 int ui_kongzhi::shown_panel() const {
@@ -146,6 +152,7 @@ void ui_kongzhi::jixu_youxi() {
 }
 
 void ui_kongzhi::zanting_jixu() {
+  if (clock_held_elsewhere()) return;
   const bool paused = own_pause();
   jixu_youxi();
   zhandouui_paixu(paused ? zanting_mianban_ : 0);

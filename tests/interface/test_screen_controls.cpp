@@ -180,7 +180,9 @@ TEST_F(ScreenControls, EveryControlOverEveryScreenLeavesItAndItsClockAsTheyWere)
     SCOPED_TRACE(sc.name);
     sc.open();
     ASSERT_TRUE(sc.up()) << "the screen opens";
-    if (sc.stops_clock) ASSERT_FLOAT_EQ(w().time_scale(), 0.0f);
+    if (sc.stops_clock) {
+      ASSERT_FLOAT_EQ(w().time_scale(), 0.0f);
+    }
     for (const control& c : controls) {
       SCOPED_TRACE(c.name);
       const std::vector<bool> before = shown_now();
@@ -210,6 +212,41 @@ TEST_F(ScreenControls, EveryControlOverEveryScreenLeavesItAndItsClockAsTheyWere)
     sc.go_on();
     if (HasFatalFailure()) return;
   }
+}
+
+// The boss intro ends on a clock of real time, also while the player holds
+// the pause: the pause stays up, and resuming starts the fight at the chosen
+// speed without the intro's screen.
+TEST_F(ScreenControls, ABossIntroEndingUnderThePauseLeavesThePauseUp) {
+  ASSERT_NE(play_level_1(), nullptr);
+  m().shouji_pc = 2;
+  tap("mianban/hud/jiasu");
+  ASSERT_FLOAT_EQ(w().time_scale(), 2.0f);
+  ui().shop_boss();
+  ASSERT_TRUE(screen_shown(8));
+  press(panels + "hud/zanting");
+  for (int i = 0; i < 150; ++i) frames(1);  // 2.5 s of real time
+  EXPECT_TRUE(screen_shown(4)) << "still paused";
+  EXPECT_FALSE(screen_shown(8)) << "the intro is over";
+  EXPECT_FLOAT_EQ(w().time_scale(), 0.0f);
+  press(screens + "zanting/jixu");
+  EXPECT_FALSE(screen_shown(4));
+  EXPECT_FLOAT_EQ(w().time_scale(), 2.0f);
+}
+
+// Both pauses at once: each resume gives back only what its own pause took.
+TEST_F(ScreenControls, TheTwoPausesResumeInTheOrderTheyWereTaken) {
+  ASSERT_NE(play_level_1(), nullptr);
+  tap("mianban/hud/zanting");
+  press(panels + "hud/zanting");
+  tap("mianban/zanting/jixu");
+  EXPECT_FLOAT_EQ(w().time_scale(), 0.0f) << "the level's pause still holds the clock";
+  EXPECT_TRUE(own_panel(10));
+  press(screens + "zanting/jixu");
+  EXPECT_FLOAT_EQ(w().time_scale(), 0.0f) << "back under the battle pause";
+  tap("mianban/zanting/jixu");
+  EXPECT_FLOAT_EQ(w().time_scale(), 1.0f);
+  EXPECT_FALSE(own_panel(10));
 }
 
 }  // namespace
