@@ -20,6 +20,7 @@
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "engine/rigid_body.hpp"
+#include "runs/pingzhang_shuxing.hpp"
 #include "units/guai_gongji_wuqi.hpp"
 #include "units/guaishuxing.hpp"
 
@@ -260,9 +261,9 @@ void apply_layer_collisions(engine::physics& p) {
   constexpr int def = J::lay_int_default, wall = J::lay_int_weiqiang, rebound = J::lay_int_fantan,
                 pass = J::lay_int_chuanyue, ground = J::lay_int_plan, deco = 11, hero = J::lay_int_play,
                 monster = J::lay_int_guai, hero_weapon = J::lay_int_play_wuqi, monster_weapon = J::lay_int_guai_wuqi,
-                tutorial = 16, mark = J::lay_int_xinbiao;
-  const std::array<int, 12> game_layers = {def, wall, rebound, pass, ground, deco,
-                                           hero, monster, hero_weapon, monster_weapon, tutorial, mark};
+                tutorial = 16, mark = J::lay_int_xinbiao, barrier = pingzhang_shuxing::lay_int_pingzhang;
+  const std::array<int, 13> game_layers = {def,     wall,        rebound,        pass,     ground, deco,   hero,
+                                           monster, hero_weapon, monster_weapon, tutorial, mark,   barrier};
   const std::vector<std::pair<int, int>> pairs = {
       {def, def},          {def, wall},         {def, ground},           {def, deco},
       {def, hero},         {def, monster},      {def, pass},             {wall, pass},
@@ -273,6 +274,8 @@ void apply_layer_collisions(engine::physics& p) {
       {monster, monster},  {hero, monster_weapon}, {monster, hero_weapon}, {rebound, monster},
       {rebound, monster_weapon}, {rebound, wall},     {rebound, deco},
       {tutorial, hero}, {tutorial, pass},
+      // a monster's barrier stops the hero's shots and nothing else
+      {barrier, hero_weapon},
   };
   for (int a : game_layers)
     for (int b : game_layers) p.set_layer_collision(a, b, false);
