@@ -177,11 +177,20 @@ void make_monsters(engine::world& w, J& m) {
       {"charger", {0.6f, 1.8f}, {sword}},
       {"warlock", {}, {staff, shield}},
   }};
+  // by kind: 5 exposes the target, 6 a battle cry, 7 a guarding veil; class
+  // 12 grows big for a while, 9 and 11 open their shot windows
+  constexpr std::array<int, unit_rows::kinds_per_tier> monster_races = {6, 7, 5, 5, 6, 7, 6, 7};
+  constexpr std::array<int, unit_rows::kinds_per_tier> monster_troops = {12, 12, 9, 11, 12, 11, 12, 11};
   for (int row = monster_rows_first; row <= unit_rows::monster_last; ++row) {
     const kind& k = kinds[static_cast<std::size_t>((row - monster_rows_first) % unit_rows::kinds_per_tier)];
     auto& o = make_unit(w, "guai_" + std::to_string(row) + "_" + k.name, row, k.body,
                         engine::vec4(0.8f, 0.25f, 0.2f, 1.0f), k.weapons);
-    give_clips(*o.get_component<guaishuxing>(), k.name, (row - monster_rows_first) / unit_rows::rows_per_chapter);
+    auto* u = o.get_component<guaishuxing>();
+    give_clips(*u, k.name, (row - monster_rows_first) / unit_rows::rows_per_chapter);
+    // race and troop class choose the skills a captured one uses for the player
+    const std::size_t kind_index = static_cast<std::size_t>((row - monster_rows_first) % unit_rows::kinds_per_tier);
+    u->zhongzu = monster_races[kind_index];
+    u->bingzhong = monster_troops[kind_index];
     m.guaiyuzhiti.emplace_back(&o);
   }
   for (int row = boss_rows_first; row <= boss_rows_last; ++row) {
