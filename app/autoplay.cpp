@@ -649,13 +649,24 @@ bool bot::capture(guaishuxing& h) {
   return false;
 }
 
-// The controlled unit's skill buttons, when their group is shown and a
-// button's cooldown has run.
+// With a pet to take, the control switch once it is ready; then the
+// controlled pet's skill buttons, when their group is shown and a button's
+// cooldown has run.
 void bot::press_skills() {
   ui_kongzhi* ui = ui_kongzhi::jing.get();
   engine::game_object* group = ui ? ui->gezi_at(60) : nullptr;
   input_shuxing* in = input_shuxing::jing.get();
-  if (!group || !group->active_in_hierarchy() || !in) return;
+  if (!group || !in) return;
+  if (!group->active_in_hierarchy()) {
+    anniu_shuxing* take = ui->anniu_at(0);
+    if (!take || !take->anniu_bool__ || !take->object().active_in_hierarchy() ||
+        take->lengque_bili(in->jianglin_time1) < 1.0f)
+      return;
+    traps();
+    click(take->object());
+    if (guaishuxing* pet = in->gshuxing_jianglin.get()) say("control pet " + std::to_string(pet->guai_leixing));
+    return;
+  }
   const float cds[] = {in->jipao_time1, in->zhongzu_time1, in->bingzhong_time1};
   for (std::size_t i = 0; i < 3; ++i) {
     anniu_shuxing* b = ui->anniu_at(5 + i);

@@ -67,8 +67,8 @@ TEST_F(run_test, level_start_records_the_level_and_reads_the_hazard_periods) {
   EXPECT_EQ(c.xiaoguanka, 3);
   EXPECT_EQ(log.count("outside 1-16"), 1);
   EXPECT_EQ(m().shezhi_cundang->cundang_guanka, 17);
-  EXPECT_FLOAT_EQ(c.rongyan_time, m().buff_fuzhi_num(120, glm::vec3(0.0f))->lie(82));
-  EXPECT_FLOAT_EQ(c.daofeng_time, m().buff_fuzhi_num(142, glm::vec3(0.0f))->lie(82));
+  EXPECT_FLOAT_EQ(c.weixian(3)->time, m().buff_fuzhi_num(120, glm::vec3(0.0f))->lie(82));
+  EXPECT_FLOAT_EQ(c.weixian(26)->time, m().buff_fuzhi_num(142, glm::vec3(0.0f))->lie(82));
 }
 
 // Each shipped hero, created by a level start, is whole a few seconds in: an
