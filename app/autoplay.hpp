@@ -122,7 +122,6 @@ private:
   std::set<int> rooms_built_;  // rooms whose plots the bot has tried, this level
   int build_step_ = 0;         // 0 idle, 1 menu asked for, 2 cell chosen
   int build_wait_ = 0;
-  std::map<std::string, long long> saves_seen_;
   std::set<std::string> bosses_seen_;
   engine::vec3 last_pos_{0.0f};
   double last_move_check_ = 0.0;

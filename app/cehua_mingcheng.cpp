@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cehua_common.hpp"
+#include "command_line.hpp"
 
 int main(int argc, char** argv) {
   CLI::App app{"cehua_mingcheng: numbers monster templates and exports the sheet \"ceship\""};
@@ -19,7 +20,13 @@ int main(int argc, char** argv) {
   app.add_option("--persistent", persistent, "persistent folder; the sheet goes to <folder>/kervalo/ceship.csv")
       ->required();
   app.add_option("templates", templates, "template names, in order; append :ranged for a ranged one")->required();
-  CLI11_PARSE(app, argc, argv);
+  app.footer(
+      "Templates are numbered 50, 51, ... in the order given; each name should hold exactly one of the size\n"
+      "words xiao, zhong, da, boss (a name with none gets empty values, one with several the first).\n"
+      "Example: cehua_mingcheng --persistent /tmp/sheets orc_xiao goblin_da:ranged troll_boss\n"
+      "  (prints each name and its number, writes /tmp/sheets/kervalo/ceship.csv)\n"
+      "Exit codes: 0 written, 1 the sheet could not be written, 2 a mistake on the command line.\n");
+  if (int code = command_line::parse(app, argc, argv); code >= 0) return code;
 
   cehua_app::tool_world tw(persistent);
   const std::string mark = ":ranged";

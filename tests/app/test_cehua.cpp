@@ -303,6 +303,22 @@ TEST_F(DesignerPrograms, HelpDescribesEachToolAndBadInputFails) {
     EXPECT_EQ(help.exit_code, 0) << tool;
     EXPECT_NE(help.out.find("--"), std::string::npos) << tool;
   }
+  const run_result skills = run("jineng_biao --help");
+  EXPECT_EQ(skills.exit_code, 0) << skills.out;
+  EXPECT_NE(skills.out.find("usage: jineng_biao <source.txt> <table.tsv>"), std::string::npos) << skills.out;
+  EXPECT_EQ(run("jineng_biao").exit_code, 2);
+  EXPECT_NE(run("cehua_zhixing --help").out.find("(default 3;"), std::string::npos);
+  const run_result words = run("cehua_donghua --help");
+  for (const char* word : {"\"Cast Spell\"", "\"W Root\"", "\"Forward\"", "\"Idle_Battle\"", "\"Stay\""})
+    EXPECT_NE(words.out.find(word), std::string::npos) << word << "\n" << words.out;
+  for (const char* tool : {"cehua_donghua", "cehua_mingcheng", "cehua_zhixing", "cehua_paixu"})
+    EXPECT_EQ(run(std::string(tool) + " --no-such-option").exit_code, 2) << tool;
+  // a shipped table keeps headings in row 0: the sheet is empty, and the tool says why
+  const run_result shipped = run("cehua_zhixing --table " + q(std::filesystem::path(KERVALO_DATA_DIR) / "tables" /
+                                                             "00_guai_shuxing.tsv") + " --persistent " + q(dir));
+  EXPECT_EQ(shipped.exit_code, 0) << shipped.out;
+  EXPECT_NE(shipped.out.find("the sheet is empty: row 0 of the table holds no non-zero number"), std::string::npos)
+      << shipped.out;
   EXPECT_NE(run("cehua_zhixing --table " + q(dir / "missing.tsv") + " --persistent " + q(dir)).exit_code, 0);
   std::ofstream(dir / "in" / "bad.txt") << "orc@Run\tlong\n";
   EXPECT_NE(run("cehua_donghua --clips " + q(dir / "in" / "bad.txt") + " --out " + q(dir / "r.txt") + " orc").exit_code,
