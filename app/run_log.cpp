@@ -75,10 +75,15 @@ std::vector<std::string> take_saves_written() { return take(st().written); }
 std::vector<std::string> take_saves_failed() { return take(st().failed); }
 
 void print_repeats() {
+  // a few are worth repeating in full; a damaged table can make hundreds
+  constexpr int shown = 5;
+  int repeated = 0;
   for (const std::string& key : st().order)
-    if (int n = st().seen[key]; n > 1)
+    if (int n = st().seen[key]; n > 1 && ++repeated <= shown)
       print(key[0] == 'w' ? engine::log_level::warn : engine::log_level::error,
             "this came " + std::to_string(n) + " times in all: " + key.substr(1));
+  if (repeated > shown)
+    print(engine::log_level::warn, "and " + std::to_string(repeated - shown) + " more lines above came more than once");
 }
 
 }  // namespace run_log

@@ -74,6 +74,13 @@ TEST(Autoplay, PlaysLevel1FromTheMainMenuToTheVictoryReward) {
     EXPECT_TRUE(has(r, piece)) << piece << "\n" << r.out;
   EXPECT_TRUE(std::filesystem::exists(saves / "kervalo_" / "shezhi_.bytes"));
   EXPECT_TRUE(std::filesystem::exists(saves / "kervalo_" / "cundang1.bytes"));
+  // a card's number comes with the name its table row gives it
+  for (const auto& e : r.events)
+    if (auto at = e.find("card taken "); at != std::string::npos) {
+      const std::string rest = e.substr(at + 11);
+      EXPECT_NE(rest.find(" ("), std::string::npos) << e;
+      EXPECT_EQ(rest.back(), ')') << e;
+    }
   std::filesystem::remove_all(saves);
 }
 

@@ -187,6 +187,9 @@ TEST(Kervalo, BadOptionsAndUnusableFoldersExitWithCode2AndSayWhy) {
       {as_plain_user(), "--max-seconds 1 --save-dir " + ro_dir, 0, "is not writable: Permission denied: nothing will be saved this run"},
       {"HOME=" + file.string() + " XDG_DATA_HOME=", "--max-seconds 1", 0, "cannot be made: Not a directory: nothing will be saved this run"},
       {"", "--help", 0, "Exit codes:"},
+      // not a mistake, but the opening line says where the levels go after 16
+      {"", "--autoplay --hero 9 --start-level 12 --levels 16 --max-seconds 1 --save-dir " + (root / "wrap").string(), 1,
+       "plays levels 12-16, then 1-11 (after level 16 play returns to level 1)"},
   };
   for (const usage_case& c : cases) {
     SCOPED_TRACE(c.env + " " + c.args);
@@ -251,6 +254,27 @@ TEST(Kervalo, UnplayableDataExitsWithCode2NamingTheTableAndRow) {
     std::filesystem::remove_all(data);
     std::filesystem::remove_all(saves);
   }
+}
+
+// The start-up that writes --hero's progress and the game's own start-up meet
+// the same damaged language table: each warning shows once, then its count.
+TEST(Kervalo, AWarningThatRepeatsIsPrintedOnceWithItsCount) {
+  auto data = data_with("repeats", "07_fanyi_1.tsv", [](const std::string& t) { return first_lines(t, 1); });
+  auto saves = temp_dir("repeats_saves");
+  auto r = run_kervalo("", "--autoplay --hero 9 --start-level 2 --max-seconds 1 --data " + data.string() +
+                               " --save-dir " + saves.string());
+  const std::string warning = "warning: fanyi_peibiao_str row ";
+  const std::size_t first = r.out.find(warning);
+  ASSERT_NE(first, std::string::npos) << r.out;
+  const std::string line = r.out.substr(first, r.out.find('\n', first) - first);
+  EXPECT_EQ(r.out.find(line + "\n", first + 1), std::string::npos) << "printed twice: " << line << "\n" << r.out;
+  EXPECT_NE(r.out.find("warning: this came 2 times in all: " + line.substr(9)), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("more lines above came more than once"), std::string::npos) << r.out;
+  const std::string block_end = "start-up finished";
+  EXPECT_EQ(r.out.find(block_end), r.out.rfind(block_end)) << "the start-up block once\n" << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n') < 120, true) << "one line per warning, not two";
+  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(saves);
 }
 
 }  // namespace
