@@ -230,10 +230,15 @@ void bot::watch_level() {
     if (g->guai_leixing >= unit_rows::boss_first && g->guai_leixing <= unit_rows::boss_last && bosses_seen_.insert(g->weiyima).second)
       say("boss " + std::to_string(g->guai_leixing) + " appears" + unit_name(g->guai_leixing));
   auto* layout = seen_.layout;
-  if (!layout) return;
+  fighting_.clear();
+  if (!layout) {
+    bodies_.look(w_.time_precise(), seen_.units, nullptr, fighting_);
+    return;
+  }
   for (const engine::dungeon_room& r : layout->rooms) {
     shengcheng_guai* room = room_controller(r);
     if (!room) continue;
+    if (room->wancheng_bool == 1) fighting_.push_back({r.index, room});
     const auto i = static_cast<std::size_t>(r.index);  // room_controller only finds rooms with an index
     if (rooms_seen_.size() <= i) rooms_seen_.resize(i + 1);
     room_seen& was = rooms_seen_[i];
@@ -263,6 +268,7 @@ void bot::watch_level() {
     seen = room->wancheng_bool;
   }
   if (steam_jiaoben* s = steam_jiaoben::this_one.get()) owed_seen_ = s->rshang_fen;
+  bodies_.look(w_.time_precise(), seen_.units, layout, fighting_);
   watch_hero();
 }
 
@@ -741,6 +747,7 @@ void bot::summary() {
       std::to_string(opt_.levels) + ", rooms cleared " + std::to_string(rooms_cleared_) + ", cards taken " +
       std::to_string(cards_taken_) + ", revives " + std::to_string(revives_) + ", game time " +
       fixed2(w_.time_precise()) + " s");
+  bodies_.summary(w_.time_precise());
 }
 
 }  // namespace autoplay
