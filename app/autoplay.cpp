@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/jingtougenzong.hpp"
+#include "run_log.hpp"
 #include "core/unit_rows.hpp"
 #include "engine/dungeon.hpp"
 #include "engine/indicators.hpp"
@@ -78,6 +79,27 @@ guaishuxing* hero() {
   jingtougenzong* m = jingtougenzong::jing.get();
   return m ? m->player.get() : nullptr;
 }
+
+// " (name)" for a unit-table or skill-table row whose table names it, else
+// nothing: it follows the line that gives the row's number.
+std::string name_of(int row, bool skill) {
+  jingtougenzong* m = jingtougenzong::jing.get();
+  if (!m || row <= 0) return {};
+  const text_table& t = skill ? m->jineng_shanghaishuxing_peibiao_str : m->guai_shuxing_str;
+  const std::size_t col = skill ? 1 : 0;
+  if (!t.has_cell(static_cast<std::size_t>(row), col)) return {};
+  const std::string& name = t.cell(static_cast<std::size_t>(row), col);
+  return name.empty() ? std::string{} : " (" + name + ")";
+}
+// Mutation names are rows 200 + id of the language table.
+std::string mutation_name(int id) {
+  jingtougenzong* m = jingtougenzong::jing.get();
+  const auto row = static_cast<std::size_t>(200 + id);
+  if (!m || id <= 0 || !m->fanyi_peibiao_str.has_cell(row, 0) || m->fanyi_peibiao_str.cell(row, 0).empty()) return {};
+  return " (" + m->fanyi_peibiao_str.cell(row, 0) + ")";
+}
+std::string unit_name(int row) { return name_of(row, false); }
+std::string skill_name(int row) { return name_of(row, true); }
 
 float flat_distance(const engine::vec3& a, const engine::vec3& b) {
   return glm::length(engine::vec2(a.x - b.x, a.z - b.z));
@@ -206,12 +228,17 @@ void bot::watch_level() {
   }
   for (guaishuxing* g : seen_.units)
     if (g->guai_leixing >= unit_rows::boss_first && g->guai_leixing <= unit_rows::boss_last && bosses_seen_.insert(g->weiyima).second)
-      say("boss " + std::to_string(g->guai_leixing) + " appears");
+      say("boss " + std::to_string(g->guai_leixing) + " appears" + unit_name(g->guai_leixing));
   auto* layout = seen_.layout;
-  if (!layout) return;
+  fighting_.clear();
+  if (!layout) {
+    bodies_.look(w_.time_precise(), seen_.units, nullptr, fighting_);
+    return;
+  }
   for (const engine::dungeon_room& r : layout->rooms) {
     shengcheng_guai* room = room_controller(r);
     if (!room) continue;
+    if (room->wancheng_bool == 1) fighting_.push_back({r.index, room});
     const auto i = static_cast<std::size_t>(r.index);  // room_controller only finds rooms with an index
     if (rooms_seen_.size() <= i) rooms_seen_.resize(i + 1);
     room_seen& was = rooms_seen_[i];
@@ -241,6 +268,7 @@ void bot::watch_level() {
     seen = room->wancheng_bool;
   }
   if (steam_jiaoben* s = steam_jiaoben::this_one.get()) owed_seen_ = s->rshang_fen;
+  bodies_.look(w_.time_precise(), seen_.units, layout, fighting_);
   watch_hero();
 }
 
@@ -262,32 +290,21 @@ void bot::watch_hero() {
     pets_seen_ = h->chongwu_game.size();
     engine::game_object* pet = h->chongwu_game.back().get();
     guaishuxing* g = pet ? pet->get_component<guaishuxing>() : nullptr;
-    say("capture " + std::to_string(g ? g->guai_leixing : -1));
+    say("capture " + std::to_string(g ? g->guai_leixing : -1) + (g ? unit_name(g->guai_leixing) : std::string{}));
   }
 }
 
 void bot::watch_saves() {
-  std::error_code ec;
-  const auto dir = w_.assets().persistent_data_path() / jingtougenzong::save_folder;
-  std::vector<std::string> changed;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-    if (!e.is_regular_file(ec) || e.path().extension() != ".bytes") continue;
-    // by what the file holds, not its time stamp: two writes within one tick
-    // of the file system's clock would read as one, and how many fall within a
-    // tick depends on how fast the machine runs the game
-    std::ifstream in(e.path(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto stamp = static_cast<long long>(std::hash<std::string>{}(bytes) ^ (bytes.size() << 1));
-    auto name = e.path().filename().string();
-    auto [it, fresh] = saves_seen_.try_emplace(name, stamp);
-    if (fresh || it->second != stamp) changed.push_back(name);
-    it->second = stamp;
-  }
-  std::sort(changed.begin(), changed.end());
-  if (changed.empty()) return;
-  std::string line = "save written:";
-  for (const auto& n : changed) line += " " + n;
-  say(line);
+  // what the game's saves wrote since the last look, as the runner's log saw them
+  auto line_of = [](const char* what, std::vector<std::string> keys) {
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::string line = what;
+    for (const auto& k : keys) line += " " + k + ".bytes";
+    return keys.empty() ? std::string{} : line;
+  };
+  if (std::string l = line_of("save written:", run_log::take_saves_written()); !l.empty()) say(l);
+  if (std::string l = line_of("save failed:", run_log::take_saves_failed()); !l.empty()) say(l);
 }
 
 // ---------------------------------------------------------------- menus and screens
@@ -371,7 +388,7 @@ bool bot::choose_hero_and_level() {
         result_ = outcome::stuck;
         return true;
       }
-      say("hero " + std::to_string(hero) + " chosen");
+      say("hero " + std::to_string(hero) + " chosen" + unit_name(hero));
       if (opt_.start_level == 0) {
         setup_ = setup::done;
         return press(home + "yingxiong/chuzhan");
@@ -425,7 +442,7 @@ bool bot::on_panels() {
     auto* r = card ? card->get_component<rouge_shuxing>() : nullptr;
     if (r && press(panels + "jiangli/ka0")) {
       ++cards_taken_;
-      say("card taken " + std::to_string(r->rouge_leixing));
+      say("card taken " + std::to_string(r->rouge_leixing) + skill_name(r->rouge_leixing));
     }
     return true;
   }
@@ -435,7 +452,7 @@ bool bot::on_panels() {
     auto* r = card ? card->get_component<rouge_shuxing>() : nullptr;
     if (r && press(panels + pick)) {
       ++cards_taken_;
-      say("task card taken " + std::to_string(r->rouge_leixing));
+      say("task card taken " + std::to_string(r->rouge_leixing) + skill_name(r->rouge_leixing));
     }
     return true;
   }
@@ -448,7 +465,7 @@ bool bot::on_panels() {
       auto* card = ui_at(ka);
       auto* t = card && card->active_in_hierarchy() ? card->get_component<tubian_shuxing>() : nullptr;
       if (!t || t->tubian_leixing == changjing_kaishi::tubian_shared_damage) continue;
-      if (shown(ka + "/queding") && press(ka + "/queding")) say("mutation taken " + std::to_string(t->tubian_leixing));
+      if (shown(ka + "/queding") && press(ka + "/queding")) say("mutation taken " + std::to_string(t->tubian_leixing) + mutation_name(t->tubian_leixing));
       break;
     }
     if (!press(panels + "tubian/queding")) say("mutation offer has no confirm control");
@@ -638,13 +655,24 @@ bool bot::capture(guaishuxing& h) {
   return false;
 }
 
-// The controlled unit's skill buttons, when their group is shown and a
-// button's cooldown has run.
+// With a pet to take, the control switch once it is ready; then the
+// controlled pet's skill buttons, when their group is shown and a button's
+// cooldown has run.
 void bot::press_skills() {
   ui_kongzhi* ui = ui_kongzhi::jing.get();
   engine::game_object* group = ui ? ui->gezi_at(60) : nullptr;
   input_shuxing* in = input_shuxing::jing.get();
-  if (!group || !group->active_in_hierarchy() || !in) return;
+  if (!group || !in) return;
+  if (!group->active_in_hierarchy()) {
+    anniu_shuxing* take = ui->anniu_at(0);
+    if (!take || !take->anniu_bool__ || !take->object().active_in_hierarchy() ||
+        take->lengque_bili(in->jianglin_time1) < 1.0f)
+      return;
+    traps();
+    click(take->object());
+    if (guaishuxing* pet = in->gshuxing_jianglin.get()) say("control pet " + std::to_string(pet->guai_leixing));
+    return;
+  }
   const float cds[] = {in->jipao_time1, in->zhongzu_time1, in->bingzhong_time1};
   for (std::size_t i = 0; i < 3; ++i) {
     anniu_shuxing* b = ui->anniu_at(5 + i);
@@ -719,6 +747,7 @@ void bot::summary() {
       std::to_string(opt_.levels) + ", rooms cleared " + std::to_string(rooms_cleared_) + ", cards taken " +
       std::to_string(cards_taken_) + ", revives " + std::to_string(revives_) + ", game time " +
       fixed2(w_.time_precise()) + " s");
+  bodies_.summary(w_.time_precise());
 }
 
 }  // namespace autoplay

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "cehua_common.hpp"
+#include "command_line.hpp"
 #include "core/shuzhi.hpp"
 #include "engine/save_store.hpp"
 
@@ -41,7 +42,22 @@ int main(int argc, char** argv) {
   app.add_option("--out", out, "report file to write")->required();
   app.add_flag("--hero", hero, "sort hero clips (names containing the template's name)");
   app.add_option("templates", templates, "template names")->required();
-  CLI11_PARSE(app, argc, argv);
+  app.footer(
+      "Monster clips (\"<template>@<action>\", the part before '@' equal to the template's name) go, by the\n"
+      "words in the whole name (case matters): \"Cast Spell\" or \"Summon\" to donghua_cast, \"Die\" to\n"
+      "donghua_die, \"idle\" to donghua_idle, \"Attack\" without \"Cast Spell\", \"Summon\", \"Idle\" or\n"
+      "\"Once\" to the attack lists, \"Run\" to donghua_run, \"Spawn\" to donghua_spawn, \"Damage\" to\n"
+      "donghua_damage, \"Walk\" to donghua_walk; \"W Root\" sends a clip nowhere, and with no run (then walk)\n"
+      "clip the \"Forward\" clips stand in. A clip can go to several lists.\n"
+      "Hero clips (--hero; the name contains the template's name): \"Attack\" donghua_attack, \"Die\" (not with\n"
+      "\"Stay\") donghua_die, \"Combo\" donghua_attack_pounce, \"Dizzy\" donghua_cast, \"GetHit01\" and\n"
+      "\"GetHit02\" donghua_damage, \"GetUp\" donghua_spawn, \"Idle_Battle\" donghua_idle, \"Victory\"\n"
+      "donghua_projectile, \"Move\" donghua_run, \"Dash\" donghua_walk.\n"
+      "Example: printf 'orc@Attack Projectile\\t1.2\\norc@Run\\n' > clips.txt;\n"
+      "  cehua_donghua --clips clips.txt --out /tmp/orc.txt orc\n"
+      "Exit codes: 0 written, 1 the clip list cannot be read or has a bad length, or the report cannot be\n"
+      "written, 2 a mistake on the command line.\n");
+  if (int code = command_line::parse(app, argc, argv); code >= 0) return code;
 
   const auto text = engine::read_file(clips_file);
   if (!text) {

@@ -130,10 +130,23 @@ bool write_table(const std::filesystem::path& path, const std::string& text) {
 
 }  // namespace
 
+constexpr const char* usage =
+    "usage: jineng_biao <source.txt> <table.tsv>\n"
+    "Turns the readable skill source into the tab-separated skill table the game reads. Source lines are\n"
+    "\"id<TAB>name<TAB>column=value ...\", naming only the non-zero columns (src/units/jineng_lie.hpp);\n"
+    "'#' starts a comment. The build runs it on data/source/jineng.txt.\n"
+    "Example: jineng_biao data/source/jineng.txt /tmp/05_jineng.tsv\n"
+    "Exit codes: 0 written, 1 a mistake in the source (file:line: what) or the table cannot be written,\n"
+    "2 a mistake on the command line.\n";
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << usage;
+    return 0;
+  }
   if (argc != 3) {
-    std::cerr << "usage: jineng_biao <source.txt> <table.tsv>\n";
-    return 1;
+    std::cerr << usage;
+    return 2;
   }
   const std::string source = argv[1];
   std::ifstream in(source, std::ios::binary);

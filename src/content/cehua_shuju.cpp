@@ -2,8 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 #include <system_error>
 
+#include "core/shuzhi.hpp"
 #include "engine/log.hpp"
 #include "engine/save_store.hpp"
 #include "engine/world.hpp"
@@ -25,13 +27,17 @@ void empty_lists(guaishuxing& u) {
 
 void add(clip_list& l, const engine::clip_ptr& c) { l.push_back(engine::clip_transition{c}); }
 
-// A cell's decimal value as the tables hold it (a 32-bit float); text that
-// is not a number counts as 0.
-float decimal(const std::string& s) {
+// A cell's decimal value as the tables hold it (a 32-bit float), or none
+// when the text is not a number.
+std::optional<float> decimal_of(const std::string& s) {
   float v = 0.0f;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() ? v : 0.0f;
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  return v;
 }
+
+// Text that is not a number counts as 0.
+float decimal(const std::string& s) { return decimal_of(s).value_or(0.0f); }
 
 // Shortest text that reads back as the same float, so 0.1 * 3 prints "0.3".
 std::string decimal_text(float v) {
@@ -163,13 +169,28 @@ std::string cehua_shuju::zhixing_biao() {
     engine::log_error("designer tools: the table in slot 0 cannot be read");
     return {};
   }
+  // a table saved by a Windows editor starts with a byte-order mark, which
+  // made cell 0 no number and dropped its column
+  std::string_view body(*text);
+  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
   table t;
-  Gettext(*text, t);
+  Gettext(std::string(body), t);
   if (t.rows.empty()) return {};
   const std::vector<std::string>& row0 = t.rows[0];
   std::vector<std::size_t> nonzero;
-  for (std::size_t c = 0; c < row0.size(); ++c)
-    if (decimal(row0[c]) != 0.0f) nonzero.push_back(c);
+  constexpr int most_named = 10;
+  int not_numbers = 0;
+  for (std::size_t c = 0; c < row0.size(); ++c) {
+    const std::string& cell = row0[c];
+    // an empty cell is an empty column, as the trailing TAB of an export leaves
+    if (!cell.empty() && !decimal_of(cell) && ++not_numbers <= most_named)
+      engine::log_warn("designer tools: row 0 cell " + std::to_string(c) + " \"" + log_excerpt(cell) +
+                       "\" is not a number; counted as 0");
+    if (decimal(cell) != 0.0f) nonzero.push_back(c);
+  }
+  if (not_numbers > most_named)
+    engine::log_warn("designer tools: " + std::to_string(not_numbers - most_named) +
+                     " more cells of row 0 are not numbers; counted as 0");
   std::string out;
   for (int m = 1; m < beishu_max; ++m)
     for (std::size_t c : nonzero) {

@@ -189,7 +189,7 @@ std::vector<int> gezi_split_weizhi(const std::string& str) {
 glm::vec3 beibao_gezi_weizhi(const std::string& str) {
   std::vector<int> parts = split_ints("beibao_gezi_weizhi", str, "&", false);
   if (parts.size() < 3)
-    engine::log_warn("beibao_gezi_weizhi(\"" + str + "\"): only " + std::to_string(parts.size()) +
+    engine::log_warn("beibao_gezi_weizhi(\"" + log_excerpt(str) + "\"): only " + std::to_string(parts.size()) +
                      " components, the rest read as 0");
   glm::vec3 v(0.0f);
   for (std::size_t i = 0; i < 3 && i < parts.size(); ++i) v[static_cast<glm::length_t>(i)] = static_cast<float>(parts[i]);

@@ -76,16 +76,27 @@ bool well_formed_slot(const std::string& entry, int slot) {
 }
 
 // A record of the other kind, or of no kind of ours, under this key: refused
-// whole rather than read as "no keys present".
+// whole rather than read as "no keys present". A file whose key is sealed
+// with it cannot be another key's file, so there an unknown key is a newer
+// build's field or a hand edit: it is logged and the known fields are read.
 template <class R>
-bool has_the_shape_of(const engine::json_record<R>& format, std::string_view text, const std::string& what) {
+bool has_the_shape_of(const engine::json_record<R>& format, std::string_view text, bool key_bound,
+                      const std::string& what) {
   nlohmann::json o = engine::json_detail::parse_object(text);
   if (o.is_discarded()) return false;
+  constexpr int most_named = 5;
+  int unknown = 0;
   for (const auto& item : o.items()) {
     if (format.has_field(item.key())) continue;
-    engine::log_warn(what + ": holds \"" + item.key() + "\", which is no key of this record");
-    return false;
+    const std::string key = "\"" + log_excerpt(item.key()) + "\"";
+    if (!key_bound) {
+      engine::log_warn(what + ": holds " + key + ", which is no key of this record");
+      return false;
+    }
+    if (++unknown <= most_named) engine::log_warn(what + ": holds " + key + ", which is no key of this record; ignored");
   }
+  if (unknown > most_named)
+    engine::log_warn(what + ": " + std::to_string(unknown - most_named) + " more keys of no field ignored");
   return true;
 }
 
@@ -99,6 +110,12 @@ void shezhi_cundang_jiancha(shezhi_cundang& r, const std::string& what) {
   clamp_int(r.juese_leixing, 9, 16, "juese_leixing", what);
   clamp_volume(r.yinyue, "yinyue", what);
   clamp_volume(r.yinxiao, "yinxiao", what);
+  // a negative balance would refuse every later payout, which adds through
+  // the same spend check
+  constexpr int most = std::numeric_limits<int>::max();
+  clamp_int(r.jinengshu_fenshu, 0, most, "jinengshu_fenshu", what);
+  clamp_int(r.zuanshi, 0, most, "zuanshi", what);
+  clamp_int(r.jinbi_shuliang, 0, most, "jinbi_shuliang", what);
   constexpr int slots = 8;
   if (r.juese_str.size() != slots) {
     engine::log_warn(what + ": juese_str holds " + std::to_string(r.juese_str.size()) + " hero slots, not 8");
@@ -107,7 +124,7 @@ void shezhi_cundang_jiancha(shezhi_cundang& r, const std::string& what) {
   for (int i = 0; i < slots; ++i) {
     std::string& e = r.juese_str[static_cast<std::size_t>(i)];
     if (well_formed_slot(e, i)) continue;
-    engine::log_warn(what + ": hero slot " + std::to_string(i) + " entry \"" + e + "\" is malformed, reset");
+    engine::log_warn(what + ": hero slot " + std::to_string(i) + " entry \"" + log_excerpt(e) + "\" is malformed, reset");
     e = juese_str_moren(i);
   }
 }
@@ -132,18 +149,18 @@ void cundang_jiancha(cundang& r, const std::string& what) {
 std::string cundang_json(const shezhi_cundang& r) { return settings_format().write(r); }
 std::string cundang_json(const cundang& r) { return run_format().write(r); }
 
-bool cundang_json_duqu(std::string_view text, shezhi_cundang& r, const std::string& what) {
+bool cundang_json_duqu(std::string_view text, shezhi_cundang& r, const std::string& what, bool key_bound) {
   shezhi_cundang next = r;
-  if (!has_the_shape_of(settings_format(), text, what)) return false;
+  if (!has_the_shape_of(settings_format(), text, key_bound, what)) return false;
   if (!settings_format().read(text, next, what)) return false;
   shezhi_cundang_jiancha(next, what);
   r = std::move(next);
   return true;
 }
 
-bool cundang_json_duqu(std::string_view text, cundang& r, const std::string& what) {
+bool cundang_json_duqu(std::string_view text, cundang& r, const std::string& what, bool key_bound) {
   cundang next = r;
-  if (!has_the_shape_of(run_format(), text, what)) return false;
+  if (!has_the_shape_of(run_format(), text, key_bound, what)) return false;
   if (!run_format().read(text, next, what)) return false;
   cundang_jiancha(next, what);
   r = std::move(next);

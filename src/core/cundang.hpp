@@ -48,13 +48,15 @@ std::string cundang_json(const shezhi_cundang& r);
 std::string cundang_json(const cundang& r);
 // Applies the keys the text holds (a list present replaces the list), then
 // repairs values no game state can hold. False, with `r` untouched, when the
-// text is not a JSON object or holds a key that is no field of the record
-// (another record's file). `what` names the file in log lines.
-bool cundang_json_duqu(std::string_view text, shezhi_cundang& r, const std::string& what);
-bool cundang_json_duqu(std::string_view text, cundang& r, const std::string& what);
+// text is not a JSON object. A key that is no field of the record is logged
+// and passed over when `key_bound` (the file is sealed with its own key, so
+// the key is a newer build's or a hand edit's); otherwise it refuses the text
+// (another record's file in an older format). `what` names the file in log lines.
+bool cundang_json_duqu(std::string_view text, shezhi_cundang& r, const std::string& what, bool key_bound = false);
+bool cundang_json_duqu(std::string_view text, cundang& r, const std::string& what, bool key_bound = false);
 
-// Levels 1-16, hero type 9-16, volumes 0-1, eight well-formed hero slots
-// "slot#flag"; each repair is logged under `what`.
+// Levels 1-16, hero type 9-16, volumes 0-1, balances not negative, eight
+// well-formed hero slots "slot#flag"; each repair is logged under `what`.
 void shezhi_cundang_jiancha(shezhi_cundang& r, const std::string& what);
 // Health above zero (else a new record's), counters and stars not negative;
 // each repair is logged under `what`.

@@ -34,7 +34,10 @@ R* load_record(const engine::save_settings& s, const std::string& name, R* value
   R next = *value;
   const std::string what = "save " + name;
   auto got = engine::save_store(s).read(
-      name, [&](std::string_view text) { return cundang_json_duqu(text, next, what); }, backup_why_not<R>);
+      name, engine::save_store::accept_fn([&](std::string_view text, bool key_bound) {
+        return cundang_json_duqu(text, next, what, key_bound);
+      }),
+      backup_why_not<R>);
   if (got.status == engine::save_read_status::ok || got.status == engine::save_read_status::from_backup)
     *value = std::move(next);
   return value;

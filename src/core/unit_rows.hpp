@@ -17,6 +17,22 @@
 // monster-order tables (08-11_guaipaixu) are regenerated with the rest; they
 // are loaded at start-up but nothing in play reads them: the level's monsters
 // come from changjing_kaishi::guai_chi alone.
+//
+// Adding a hero: hero_count heroes fill rows hero_first.. and hero slots 0..
+// (slot = row - hero_first). Raise hero_count here and HERO_COUNT in
+// make_tables.py (the rows must stay below monster_first), add the hero to
+// HEROES there (stats, own skill row, combo steps; hero_row writes its cells)
+// and rerun make_tables.py; add it to the heroes of make_heroes in
+// src/content/units.cpp (weapons, ranged or not); it takes the shared "hero"
+// clip set of src/content/donghua.cpp. The settings keep one unlock entry
+// "slot#flag" per hero (juese_str): a new start writes them
+// (jingtougenzong::chushihua) and shezhi_cundang_jiancha pads an older save
+// with locked ones. The hero page gives each hero a portrait slot from 24 on
+// (src/content/jiemian.cpp); the slots after the eighth hold the weapon
+// cards, so a ninth hero moves those. Its price goes in
+// jiemian_kongzhi::juese_tiaojian, or its level unlock in
+// jiemian_kongzhi::guanka_xiayiguan; scripts/soak and the hero runs in
+// tests/CMakeLists.txt list the rows they play.
 #pragma once
 
 namespace unit_rows {

@@ -274,7 +274,7 @@ open_result open_sealed(std::string_view sealed, const std::string& password, in
     OPENSSL_cleanse(plain.data(), plain.size());
     return {std::nullopt, open_error::authentication_failed};
   }
-  return {std::move(plain), open_error::none};
+  return {std::move(plain), open_error::none, s[4] == version};
 }
 
 const char* describe(open_error e) {
@@ -299,8 +299,20 @@ std::optional<save_salt> save_store::install_salt() const {
       return salt;
     }
   }
-  // files carry their own salt, so a new one here orphans nothing
-  if (std::filesystem::exists(p, ec)) log_warn("save: " + std::string(install_salt_file) + " is damaged, making a new one");
+  // files carry their own salt, so a new one here orphans nothing; what is
+  // in the way is set aside, as a damaged save is: a folder left there would
+  // refuse every new salt, and each write would seal under a salt of its own
+  const auto st = std::filesystem::symlink_status(p, ec);
+  if (st.type() != std::filesystem::file_type::not_found) {
+    const auto aside = free_set_aside_name(p);
+    std::error_code moved;
+    if (aside) std::filesystem::rename(p, *aside, moved);
+    if (aside && !moved)
+      log_warn("save: " + std::string(install_salt_file) + " is damaged; set aside as " +
+               aside->filename().string() + ", making a new one");
+    else
+      log_warn("save: " + std::string(install_salt_file) + " is damaged and cannot be set aside");
+  }
   save_salt salt;
   if (RAND_bytes(salt.data(), static_cast<int>(salt_len)) != 1) return std::nullopt;
   std::string text(reinterpret_cast<const char*>(salt.data()), salt_len);
@@ -387,6 +399,10 @@ bool save_store::write(const std::string& key, std::string_view plain) const {
 
 save_read_result save_store::read(const std::string& key, const std::function<bool(std::string_view)>& accept,
                                    const char* backup_why_not) const {
+  return read(key, accept_fn([&](std::string_view plain, bool) { return accept(plain); }), backup_why_not);
+}
+
+save_read_result save_store::read(const std::string& key, const accept_fn& accept, const char* backup_why_not) const {
   const std::filesystem::path file = path_of(key);
   const std::filesystem::path bak(file.string() + ".bak");
   // Why a file does not give a record, or empty when it does.
@@ -400,7 +416,7 @@ save_read_result save_store::read(const std::string& key, const std::function<bo
     if (!sealed) return "cannot be read";
     open_result r = open_sealed(*sealed, settings_.password, settings_.kdf_iterations, key);
     if (!r.plain) return describe(r.error);
-    if (!accept(*r.plain)) return "holds no valid record";
+    if (!accept(*r.plain, r.key_bound)) return "holds no valid record";
     plain = std::move(*r.plain);
     return {};
   };

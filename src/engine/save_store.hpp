@@ -57,6 +57,9 @@ enum class open_error { none, too_short, not_a_save, unsupported_version, unexpe
 struct open_result {
   std::optional<std::string> plain;
   open_error error = open_error::none;
+  // The file was sealed with its key in the authenticated data (version 2),
+  // so it cannot be another key's file copied over this one.
+  bool key_bound = false;
 };
 // The plain text, or why there is none (a wrong password, a changed byte and
 // a file sealed for another key all read as authentication_failed).
@@ -91,9 +94,14 @@ public:
   bool write(const std::string& key, std::string_view plain) const;
 
   // Opens the key's file and hands the text to `accept` (for instance "is it
-  // a JSON object"). A file that fails either test is set aside (.bad, or the
-  // first free .bad.N) with one log line, and the .bak copy is tried instead
-  // unless `backup_why_not` gives a reason not to (it ends the log line).
+  // a JSON object"), with whether the file's key is authenticated with it
+  // (open_result::key_bound). A file that fails either test is set aside
+  // (.bad, or the first free .bad.N) with one log line, and the .bak copy is
+  // tried instead unless `backup_why_not` gives a reason not to (it ends the
+  // log line).
+  using accept_fn = std::function<bool(std::string_view plain, bool key_bound)>;
+  save_read_result read(const std::string& key, const accept_fn& accept, const char* backup_why_not = nullptr) const;
+  // The same for a test that takes the text of either format alike.
   save_read_result read(const std::string& key, const std::function<bool(std::string_view)>& accept,
                         const char* backup_why_not = nullptr) const;
 

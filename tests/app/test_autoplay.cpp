@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <sstream>
 #include <string>
@@ -73,6 +74,37 @@ TEST(Autoplay, PlaysLevel1FromTheMainMenuToTheVictoryReward) {
     EXPECT_TRUE(has(r, piece)) << piece << "\n" << r.out;
   EXPECT_TRUE(std::filesystem::exists(saves / "kervalo_" / "shezhi_.bytes"));
   EXPECT_TRUE(std::filesystem::exists(saves / "kervalo_" / "cundang1.bytes"));
+  // a card's number comes with the name its table row gives it
+  for (const auto& e : r.events)
+    if (auto at = e.find("card taken "); at != std::string::npos) {
+      const std::string rest = e.substr(at + 11);
+      EXPECT_NE(rest.find(" ("), std::string::npos) << e;
+      EXPECT_EQ(rest.back(), ')') << e;
+    }
+  std::filesystem::remove_all(saves);
+}
+
+// The bot's save line names what the game's saves wrote, not files that were
+// there before, and a write that failed is said to have failed.
+TEST(Autoplay, TheSaveLineNamesOnlyWhatWasWrittenAndSaysWhatFailed) {
+  if (!level_scenes_registered()) GTEST_SKIP() << "the level scenes are not registered on this branch yet";
+  auto saves = fresh_dir("save_line");
+  const std::string password = "e2e-save-line";
+  engine::save_store store({password, saves / "kervalo_"});
+  // a save this run never writes, and a damaged cundang1 that cannot be set
+  // aside, as every name it would take is taken: the victory cannot replace it
+  ASSERT_TRUE(store.write("cundang5", "{}"));
+  const auto damaged = saves / "kervalo_" / "cundang1.bytes";
+  std::ofstream(damaged) << "not a save";
+  for (int i = 0; i < 1000; ++i)
+    std::ofstream(damaged.string() + ".bad" + (i ? "." + std::to_string(i) : std::string()));
+  auto r = autoplay("--levels 1 --seed 1", saves, "KERVALO_SAVE_PASSWORD=" + password);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  std::vector<std::string> save_lines;
+  for (const auto& e : r.events)
+    if (e.find(" save ") != std::string::npos) save_lines.push_back(e.substr(e.find(" save ") + 1));
+  EXPECT_EQ(save_lines, (std::vector<std::string>{"save written: shezhi_.bytes", "save failed: cundang1.bytes"}))
+      << r.out;
   std::filesystem::remove_all(saves);
 }
 

@@ -279,6 +279,61 @@ TEST_F(DesignerPrograms, AByteOrderMarkAndCarriageReturnsAreNotPartOfNames) {
   EXPECT_EQ(*engine::read_file(out / "kervalo" / "ceship.csv"), "gob_da\t1\t2.5\t2.2\r\n");
 }
 
+// A table saved with a byte-order mark kept column 0 out, and cells that are
+// no plain number counted as 0 without a word.
+TEST_F(DesignerPrograms, TheMultiplierSheetReadsPastAByteOrderMarkAndNamesCellsThatAreNoNumbers) {
+  std::ofstream(dir / "in" / "table.tsv") << "\xEF\xBB\xBF" "3\t0\t2,5\t2.5 \t4\t\n";
+  const std::filesystem::path out = dir / "out";
+  const run_result r = run("cehua_zhixing --table " + q(dir / "in" / "table.tsv") + " --persistent " + q(out));
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(*engine::read_file(out / "kervalo" / "ceshi.csv"),
+            "3\t0\t0\t0\t0\t0\t\r\n0\t0\t0\t0\t4\t0\t\r\n6\t0\t0\t0\t0\t0\t\r\n0\t0\t0\t0\t8\t0\t\r\n");
+  EXPECT_NE(r.out.find("row 0 cell 2 \"2,5\" is not a number; counted as 0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("row 0 cell 3 \"2.5 \" is not a number"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("cell 5"), std::string::npos) << "an empty cell is an empty column: " << r.out;
+
+  // a row of many such cells names the first ten
+  std::string row;
+  for (int i = 0; i < 30; ++i) row += "x\t";
+  std::ofstream(dir / "in" / "table.tsv", std::ios::trunc) << row << "1\n";
+  const run_result many = run("cehua_zhixing --table " + q(dir / "in" / "table.tsv") + " --persistent " + q(out));
+  ASSERT_EQ(many.exit_code, 0) << many.out;
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = many.out.find("is not a number", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 10u) << many.out;
+  EXPECT_NE(many.out.find("20 more cells of row 0 are not numbers"), std::string::npos) << many.out;
+}
+
+// TAB and line ends are the sheet's own separators.
+TEST_F(DesignerPrograms, TheNumberingToolDropsAByteOrderMarkAndRefusesNamesThatWouldBreakTheSheet) {
+  const std::filesystem::path out = dir / "out";
+  const run_result named = run("cehua_mingcheng --persistent " + q(out) + " \"$(printf '\\357\\273\\277orc_xiao')\" rat_da");
+  ASSERT_EQ(named.exit_code, 0) << named.out;
+  EXPECT_EQ(*engine::read_file(out / "kervalo" / "ceship.csv"), "orc_xiao\t0\t6\t1.5\r\nrat_da\t0\t3.75\t1.8\r\n");
+  std::filesystem::remove_all(out);
+  for (const char* bad : {"orc\\tda", "orc\\nda", "orc\\rda_xiao"}) {
+    SCOPED_TRACE(bad);
+    const run_result r = run("cehua_mingcheng --persistent " + q(out) + " rat_da \"$(printf '" + bad + "')\"");
+    EXPECT_NE(r.exit_code, 0) << r.out;
+    EXPECT_NE(r.out.find("holds a TAB or a line end"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(out / "kervalo" / "ceship.csv")) << "nothing written";
+  }
+}
+
+// Every sheet whole, as the designers have checked them: a change to any
+// sheet's cell-0 pattern, group sizes or id steps shows here.
+TEST_F(DesignerPrograms, EveryOrderSheetMatchesItsCheckedInCopy) {
+  const std::filesystem::path out = dir / "out";
+  ASSERT_EQ(run("cehua_paixu --persistent " + q(out)).exit_code, 0);
+  for (int t = 0; t < 4; ++t) {
+    const std::string name = "ceshi2" + std::to_string(t) + ".csv";
+    SCOPED_TRACE(name);
+    const auto expected = engine::read_file(std::filesystem::path(KERVALO_TEST_DIR) / "app" / "expected" / name);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(*engine::read_file(out / "kervalo" / name), *expected);
+  }
+}
+
 TEST_F(DesignerPrograms, TheMultiplierSheetMultipliesAndPrintsInFloat) {
   std::ofstream(dir / "in" / "table.tsv") << "0.1\t1.1\t0.7\t3\r\n";
   const std::filesystem::path out = dir / "out";
@@ -303,6 +358,22 @@ TEST_F(DesignerPrograms, HelpDescribesEachToolAndBadInputFails) {
     EXPECT_EQ(help.exit_code, 0) << tool;
     EXPECT_NE(help.out.find("--"), std::string::npos) << tool;
   }
+  const run_result skills = run("jineng_biao --help");
+  EXPECT_EQ(skills.exit_code, 0) << skills.out;
+  EXPECT_NE(skills.out.find("usage: jineng_biao <source.txt> <table.tsv>"), std::string::npos) << skills.out;
+  EXPECT_EQ(run("jineng_biao").exit_code, 2);
+  EXPECT_NE(run("cehua_zhixing --help").out.find("(default 3;"), std::string::npos);
+  const run_result words = run("cehua_donghua --help");
+  for (const char* word : {"\"Cast Spell\"", "\"W Root\"", "\"Forward\"", "\"Idle_Battle\"", "\"Stay\""})
+    EXPECT_NE(words.out.find(word), std::string::npos) << word << "\n" << words.out;
+  for (const char* tool : {"cehua_donghua", "cehua_mingcheng", "cehua_zhixing", "cehua_paixu"})
+    EXPECT_EQ(run(std::string(tool) + " --no-such-option").exit_code, 2) << tool;
+  // a shipped table keeps headings in row 0: the sheet is empty, and the tool says why
+  const run_result shipped = run("cehua_zhixing --table " + q(std::filesystem::path(KERVALO_DATA_DIR) / "tables" /
+                                                             "00_guai_shuxing.tsv") + " --persistent " + q(dir));
+  EXPECT_EQ(shipped.exit_code, 0) << shipped.out;
+  EXPECT_NE(shipped.out.find("the sheet is empty: row 0 of the table holds no non-zero number"), std::string::npos)
+      << shipped.out;
   EXPECT_NE(run("cehua_zhixing --table " + q(dir / "missing.tsv") + " --persistent " + q(dir)).exit_code, 0);
   std::ofstream(dir / "in" / "bad.txt") << "orc@Run\tlong\n";
   EXPECT_NE(run("cehua_donghua --clips " + q(dir / "in" / "bad.txt") + " --out " + q(dir / "r.txt") + " orc").exit_code,

@@ -96,6 +96,12 @@ TEST(splitters, bad_pieces_count_as_zero_and_log) {
   log.clear();
   EXPECT_EQ(beibao_gezi_weizhi("4&5"), glm::vec3(4, 5, 0));
   EXPECT_EQ(log.lines().size(), 1u);
+
+  // a damaged cell of 100 KB is quoted in short
+  log.clear();
+  EXPECT_EQ(beibao_gezi_weizhi("4&5" + std::string(100000, ' ')), glm::vec3(4, 0, 0));
+  EXPECT_EQ(log.count("beibao_gezi_weizhi(\"4&5      "), 2);
+  for (const std::string& line : log.lines()) EXPECT_LT(line.size(), 200u);
 }
 
 class checked_table : public ::testing::Test {

@@ -132,6 +132,91 @@ TEST_F(SaveRecordsTest, RunRecordValuesOutOfRangeAreRepaired) {
   EXPECT_EQ(logs.count("save cundang1: dangqian_shengmingzhi 0 is out of range, set to 2000"), 1);
 }
 
+// A newer build's file, or a hand edit: sealed under its own key it cannot be
+// another record's file, so its known fields load, from the backup too.
+TEST_F(SaveRecordsTest, AKeyOfNoFieldInAFileSealedWithItsKeyIsLoggedAndTheRestLoads) {
+  put("shezhi_", R"({"cundang_guanka":5,"guanka_int":5,"jinbi_shuliang":900,"a_later_key":1})");
+  put("cundang2", R"({"rouge_ins":[171],"dangqian_shengmingzhi":850.5,"a_later_list":[1,2]})");
+  engine::log_capture logs;
+  start();
+  EXPECT_EQ(m->shezhi_cundang->cundang_guanka, 5);
+  EXPECT_EQ(m->shezhi_cundang->jinbi_shuliang, 900);
+  EXPECT_EQ(m->guanka_cundang.at(2)->rouge_ins, std::vector<int>{171});
+  EXPECT_EQ(m->guanka_cundang.at(2)->dangqian_shengmingzhi, 850.5f);
+  EXPECT_EQ(logs.count("save shezhi_: holds \"a_later_key\", which is no key of this record; ignored"), 1);
+  EXPECT_EQ(logs.count("save cundang2: holds \"a_later_list\""), 1);
+  EXPECT_EQ(logs.count("set aside"), 0);
+
+  // the settings' backup, read when the file is damaged, the same way
+  put("shezhi_", R"({"cundang_guanka":5,"jinbi_shuliang":1200})");
+  std::ofstream(file("shezhi_"), std::ios::binary | std::ios::trunc) << "KVSV damaged";
+  m->shezhi_cundang = fresh_settings();
+  m->shezhi_cundang_duqu();
+  EXPECT_EQ(m->shezhi_cundang->jinbi_shuliang, 900);
+  EXPECT_EQ(logs.count("loaded the backup copy"), 1);
+
+  // a hand edit of many such keys names a few
+  std::string many = R"({"jinbi_shuliang":40)";
+  for (int i = 0; i < 50; ++i) many += ",\"k" + std::to_string(i) + "\":0";
+  put("shezhi_", many + "}");
+  logs.clear();
+  m->shezhi_cundang_duqu();
+  EXPECT_EQ(m->shezhi_cundang->jinbi_shuliang, 40);
+  EXPECT_EQ(logs.count("ignored"), 6);
+}
+
+// Every payout goes through the spend check, which refuses a balance below 0.
+TEST_F(SaveRecordsTest, NegativeBalancesFromAFileReadAsZeroAndPayoutsArrive) {
+  put("shezhi_", R"({"jinbi_shuliang":-500,"zuanshi":-3,"jinengshu_fenshu":-1})");
+  engine::log_capture logs;
+  start();
+  EXPECT_EQ(logs.count("save shezhi_: jinbi_shuliang -500 is out of range, set to 0"), 1);
+  EXPECT_EQ(logs.count("out of range"), 3);
+  ASSERT_TRUE(m->jinbi_jianshao(-100));
+  EXPECT_EQ(m->shezhi_cundang->jinbi_shuliang, 100);
+  ASSERT_TRUE(m->zuanshi_jianshao(-2));
+  EXPECT_EQ(m->shezhi_cundang->zuanshi, 2);
+  ASSERT_TRUE(m->fenshu_jianshao(-1));
+  EXPECT_EQ(m->shezhi_cundang->jinengshu_fenshu, 1);
+}
+
+TEST_F(SaveRecordsTest, AHugeMalformedHeroSlotIsQuotedInShort) {
+  const std::string huge = R"(2#\n)" + std::string(100000, 'x');  // a line feed, escaped in the JSON
+  put("shezhi_", R"({"juese_str":["0#1","1#1",")" + huge + R"(","3#0","4#0","5#0","6#0","7#0"]})");
+  engine::log_capture logs;
+  start();
+  EXPECT_EQ(m->shezhi_cundang->juese_str.at(2), "2#1");
+  ASSERT_EQ(logs.count("hero slot 2 entry \"2#\\x0axxx"), 1);
+  for (const std::string& line : logs.lines()) {
+    EXPECT_LT(line.size(), 200u);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+  }
+}
+
+// A folder there refused every new salt: each save logged it and sealed under
+// a salt of its own, and a later start derived a key for every file.
+TEST_F(SaveRecordsTest, AFolderInTheInstallSaltsPlaceIsSetAsideOnce) {
+  start();
+  const fs::path folder = m->essetting().folder;
+  fs::create_directories(folder / engine::install_salt_file / "inside");
+  m->shezhi_cundang->cundang_guanka = m->shezhi_cundang->guanka_int = 3;
+  m->guanka_xiayiguan_fuzhi();
+  engine::log_capture logs;
+  m->shezhi_cundang_baocun();
+  m->cundang_baocun();
+  m->easy_save(m->cundang_key(2), m->guanka_cundang.at(2).get());
+  EXPECT_EQ(logs.count("install.salt is damaged; set aside as install.salt.bad"), 1);
+  EXPECT_EQ(fs::file_size(folder / engine::install_salt_file), 16u);
+  EXPECT_TRUE(fs::exists(folder / "install.salt.bad" / "inside")) << "kept as it was";
+
+  engine::forget_save_keys();
+  const auto before = engine::save_key_derivations();
+  m->shezhi_cundang_duqu();
+  m->cundang_duqu_quanbu();
+  EXPECT_EQ(engine::save_key_derivations() - before, 1u) << "every file shares the install's salt";
+  EXPECT_EQ(m->shezhi_cundang->cundang_guanka, 3);
+}
+
 TEST_F(SaveRecordsTest, ADirectoryInASaveFilesPlaceIsLoggedAsUnreadable) {
   put("shezhi_", R"({"jinbi_shuliang":250})");
   fs::remove(file("shezhi_"));
