@@ -241,10 +241,12 @@ struct static_sweep : btCollisionWorld::ClosestConvexResultCallback {
            ClosestConvexResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-    // a face the move leaves, or one it only slides along, does not stop it
+    // a face the move leaves, or one it only slides along, does not stop it;
+    // a move slid along a slanted wall meets that wall again a hair inward
     const btVector3 n = normal_in_world ? r.m_hitNormalLocal
                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f) return 1.0f;
+    const btVector3 move = m_convexToWorld - m_convexFromWorld;
+    if (n.dot(move) >= -0.02f * n.length() * move.length()) return 1.0f;
     return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
   }
 };
@@ -290,6 +292,23 @@ btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, c
   btScalar f2 = 1.0f;
   btVector3 n2;
   return sweep(slid, f2, n2) ? slid * f2 : slid;
+}
+
+// How fast a body slides off another it came to rest on.
+constexpr float kSlideOffSpeed = 4.0f;
+
+// A body standing on another's head has no floor under it: units push on
+// with the velocity their own code gives them, level, and the friction of the
+// top held them up there for seconds. It goes off the way it leans, at least
+// at a brisk walk, and never up.
+vec3 slide_off(vec3 v, const vec3& away) {
+  const float along = v.x * away.x + v.z * away.z;
+  if (along < kSlideOffSpeed) {
+    v.x += away.x * (kSlideOffSpeed - along);
+    v.z += away.z * (kSlideOffSpeed - along);
+  }
+  v.y = std::min(v.y, 0.0f);
+  return v;
 }
 
 }  // namespace
@@ -358,6 +377,7 @@ void physics::impl::sync_bodies(float dt) {
       b.motion = std::make_unique<btDefaultMotionState>(pose(p, q));
       btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, b.motion.get(), b.shape.get(), inertia);
       b.bt = std::make_unique<btRigidBody>(info);
+      b.bt->setUserPointer(&b);
       if (kinematic) b.bt->setCollisionFlags(b.bt->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       // bodies never sleep: code may set a velocity at any time
       b.bt->setActivationState(DISABLE_DEACTIVATION);
@@ -413,6 +433,7 @@ void physics::impl::sync_bodies(float dt) {
       log_warn("physics: non-finite velocity on \"" + o.name + "\"; set to zero");
       rb->velocity = vec3(0.0f);
     }
+    if (b.riding) rb->velocity = slide_off(rb->velocity, *b.riding);
     btVector3 velocity = to_bt(rb->velocity);
     if (!b.built_from.empty()) velocity = stop_at_walls(dynamics, bt, velocity, dt, group, mask);
     bt.setLinearVelocity(velocity);
@@ -428,6 +449,39 @@ void physics::impl::sync_bodies(float dt) {
       bt.setAngularVelocity(btVector3(0, 0, 0));
     } else {
       bt.setAngularFactor(1.0f);
+    }
+  }
+}
+
+// Which bodies rest on top of another after this step, and the flat way off.
+void physics::impl::find_riders() {
+  for (auto& bp : bodies) bp->riding.reset();
+  lib_clock::scope lib;
+  const int count = dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(i);
+    const btRigidBody* a = btRigidBody::upcast(pm->getBody0());
+    const btRigidBody* b = btRigidBody::upcast(pm->getBody1());
+    if (!a || !b || a->isStaticOrKinematicObject() || b->isStaticOrKinematicObject()) continue;
+    auto* ea = static_cast<body_entry*>(a->getUserPointer());
+    auto* eb = static_cast<body_entry*>(b->getUserPointer());
+    if (!ea || !eb) continue;
+    for (int k = 0; k < pm->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = pm->getContactPoint(k);
+      if (pt.getDistance() > 0.02f) continue;
+      // the normal on b points at a: up when a is the one on top
+      // leaning on another's shoulder holds a body up as well as its head does
+      const btScalar up = pt.m_normalWorldOnB.y();
+      if (std::abs(up) <= 0.25f) continue;
+      body_entry* rider = up > 0.0f ? ea : eb;
+      const btRigidBody* top = up > 0.0f ? a : b;
+      const btRigidBody* under = up > 0.0f ? b : a;
+      btVector3 d = top->getWorldTransform().getOrigin() - under->getWorldTransform().getOrigin();
+      d.setY(0.0f);
+      // straight on top: any way off will do, the same one every run
+      const vec3 away = d.length2() > 1e-8f ? from_bt(d.normalized()) : vec3(1.0f, 0.0f, 0.0f);
+      if (!rider->riding) rider->riding = away;
+      break;
     }
   }
 }
