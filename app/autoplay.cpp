@@ -230,10 +230,15 @@ void bot::watch_level() {
     if (g->guai_leixing >= unit_rows::boss_first && g->guai_leixing <= unit_rows::boss_last && bosses_seen_.insert(g->weiyima).second)
       say("boss " + std::to_string(g->guai_leixing) + " appears" + unit_name(g->guai_leixing));
   auto* layout = seen_.layout;
-  if (!layout) return;
+  fighting_.clear();
+  if (!layout) {
+    bodies_.look(w_.time_precise(), seen_.units, nullptr, fighting_);
+    return;
+  }
   for (const engine::dungeon_room& r : layout->rooms) {
     shengcheng_guai* room = room_controller(r);
     if (!room) continue;
+    if (room->wancheng_bool == 1) fighting_.push_back({r.index, room});
     const auto i = static_cast<std::size_t>(r.index);  // room_controller only finds rooms with an index
     if (rooms_seen_.size() <= i) rooms_seen_.resize(i + 1);
     room_seen& was = rooms_seen_[i];
@@ -263,6 +268,7 @@ void bot::watch_level() {
     seen = room->wancheng_bool;
   }
   if (steam_jiaoben* s = steam_jiaoben::this_one.get()) owed_seen_ = s->rshang_fen;
+  bodies_.look(w_.time_precise(), seen_.units, layout, fighting_);
   watch_hero();
 }
 
@@ -649,13 +655,24 @@ bool bot::capture(guaishuxing& h) {
   return false;
 }
 
-// The controlled unit's skill buttons, when their group is shown and a
-// button's cooldown has run.
+// With a pet to take, the control switch once it is ready; then the
+// controlled pet's skill buttons, when their group is shown and a button's
+// cooldown has run.
 void bot::press_skills() {
   ui_kongzhi* ui = ui_kongzhi::jing.get();
   engine::game_object* group = ui ? ui->gezi_at(60) : nullptr;
   input_shuxing* in = input_shuxing::jing.get();
-  if (!group || !group->active_in_hierarchy() || !in) return;
+  if (!group || !in) return;
+  if (!group->active_in_hierarchy()) {
+    anniu_shuxing* take = ui->anniu_at(0);
+    if (!take || !take->anniu_bool__ || !take->object().active_in_hierarchy() ||
+        take->lengque_bili(in->jianglin_time1) < 1.0f)
+      return;
+    traps();
+    click(take->object());
+    if (guaishuxing* pet = in->gshuxing_jianglin.get()) say("control pet " + std::to_string(pet->guai_leixing));
+    return;
+  }
   const float cds[] = {in->jipao_time1, in->zhongzu_time1, in->bingzhong_time1};
   for (std::size_t i = 0; i < 3; ++i) {
     anniu_shuxing* b = ui->anniu_at(5 + i);
@@ -730,6 +747,7 @@ void bot::summary() {
       std::to_string(opt_.levels) + ", rooms cleared " + std::to_string(rooms_cleared_) + ", cards taken " +
       std::to_string(cards_taken_) + ", revives " + std::to_string(revives_) + ", game time " +
       fixed2(w_.time_precise()) + " s");
+  bodies_.summary(w_.time_precise());
 }
 
 }  // namespace autoplay

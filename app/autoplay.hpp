@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "body_watch.hpp"
 #include "engine/math.hpp"
 #include "engine/world.hpp"
 
@@ -34,7 +35,7 @@ enum class outcome { playing, won, lost, stuck, no_level };
 
 class bot {
 public:
-  bot(engine::world& w, options o, std::FILE* out) : w_(w), opt_(o), out_(out) {}
+  bot(engine::world& w, options o, std::FILE* out) : w_(w), opt_(o), out_(out), bodies_(out) {}
   // Looks at the screen, then presses, steers or waits; call once per frame
   // before the world steps.
   void act();
@@ -45,6 +46,7 @@ public:
   int levels_won() const { return levels_won_; }
   int rooms_cleared() const { return rooms_cleared_; }
   int cards_taken() const { return cards_taken_; }
+  const body_watch& bodies() const { return bodies_; }
 
 private:
   // What the bot sees this frame, gathered once per act(), lists in scene order.
@@ -87,6 +89,8 @@ private:
   // room index -> its instance and the controller found under it
   std::vector<std::pair<engine::ref<engine::game_object>, engine::ref<shengcheng_guai>>> room_refs_;
   std::FILE* out_;
+  body_watch bodies_;
+  std::vector<body_watch::sealed_room> fighting_;  // this frame's, kept to reuse its room
   outcome result_ = outcome::playing;
   std::string scene_;
   int level_ = 0;

@@ -71,7 +71,12 @@ std::string data_folder_problem(const std::filesystem::path& dir) {
     // the game reads only regular files; opening a pipe here would wait forever
     bool readable = std::filesystem::is_regular_file(p, ec);
     if (readable) readable = static_cast<bool>(std::ifstream(p));
-    if (!readable) return "data folder " + dir.string() + " has no readable table " + name;
+    if (!readable) {
+      // the source folder lacks the tables the build generates
+      const bool sources = slot == skill_slot && std::filesystem::exists(dir / "source" / "jineng.txt", ec);
+      return "data folder " + dir.string() + " has no readable table " + name +
+             (sources ? " (the build makes it from source/jineng.txt: use the build's copy, the default)" : "");
+    }
   }
   return {};
 }

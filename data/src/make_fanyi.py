@@ -150,7 +150,8 @@ labels = [
     (302, "Surge", "突进"), (303, "Size", "尺寸"), (304, "New moon", "新月"), (305, "Free roll", "自由翻滚"),
     (306, "Rebound roll", "反弹翻滚"), (307, "Stunning roll", "眩晕翻滚"), (308, "Wide roll", "范围翻滚"),
     (309, "Healing roll", "治疗翻滚"), (310, "Shield roll", "护罩翻滚"), (311, "Escape roll", "脱身翻滚"),
-    (312, "Card", "卡牌"), (313, "Card", "卡牌"), (314, "Picture", "图片"), (315, "Category", "类别"),
+    (312, "Card", "卡牌"), (313, "Card", "卡牌"), (314, "Picture", "图片"),
+    (315, "Triggers", "触发", "On the sixth combo hit", "连击第6击时"),
     (316, "Target", "目标", "Targets the bearer", "作用于自身"),
     (360, "Knock-back force", "击退力度"), (361, "Permanent", "永久"), (363, "Fixed speed", "固定速度"),
     (364, "Auto aim", "自动瞄准"), (380, "Slow time", "时停翻滚"),
@@ -194,7 +195,15 @@ NAMES = {"en": "English", "zh": "中文"}
 
 # Rows whose cells 1, 2, ... name the values 0, 1, ... of a card column
 # (cell 1 is also the row's second text); these add the names after it.
-VALUE_NAMES = {316: [("Targets the enemy", "作用于敌人")]}
+VALUE_NAMES = {
+    316: [("Targets the enemy", "作用于敌人")],
+    # when a card's effect fires, by its category 1-9 (0 is the second text)
+    315: [("On a critical hit", "暴击时"), ("When hit at low health", "低血量受击时"),
+          ("On hitting a stunned monster", "命中眩晕的怪物时"), ("At the end of a roll", "翻滚结束时"),
+          ("On the third combo hit", "连击第3击时"), ("On the fourth combo hit", "连击第4击时"),
+          ("On the fifth combo hit", "连击第5击时"), ("On the first combo hit", "连击第1击时"),
+          ("At once", "立即生效")],
+}
 
 
 def table(lang):

@@ -166,8 +166,11 @@ CHAPTER_SCALE = [1.0, 0.85, 0.7, 0.4]
 
 # Traits the later chapters add to a kind (skill rows on column 42), from the
 # chapter given: crypt bats leave a poison cloud, ember chargers blow up as
-# they die, void grunts enrage the pack around them when they fall.
-KIND_TRAITS = {"bat": (1, 160), "charger": (2, 161), "grunt": (3, 162)}
+# they die and ember archers' arrows seek their mark, void grunts enrage the
+# pack around them when they fall and void brutes send out spinning blades.
+KIND_TRAITS = {"bat": (1, 160), "charger": (2, 161), "archer": (2, 164), "grunt": (3, 162), "brute": (3, 163)}
+# The last two chapters' bosses send out spinning blades too.
+BLADE_BOSSES = {"ember_drake", "void_herald"}
 # Step-0 attacks (template, attack row, hit-buff row) that the later
 # chapters' hand-placed clip events fire: the charger's forward burst (a
 # sword wave) and the warlock's per-step beam from its staff.
@@ -236,7 +239,7 @@ def boss_row(b):
         5: 0.5, 6: 3, 7: 2.5 if ranged else 0.5, 8: 12 if ranged else 3, 9: 30,
         11: 0, 12: 0, 13: 1.5, 14: 0.1, 15: 1.8, 16: 0, 17: 0,
         23: casts, 24: 1, 25: 1, 26: 200, 29: 0,
-        30: 10, 31: 0.8, 32: 30, 33: 1, 42: [66],
+        30: 10, 31: 0.8, 32: 30, 33: 1, 42: [66] + ([163] if name in BLADE_BOSSES else []),
         44: 7 if ranged else 0, 45: 32 if ranged else 0, 46: 0,
         50: 3 if ranged else 0, 51: 91 if ranged else 0, 52: 9 if ranged else 0,
         56: CHARGE_EFFECT if ranged else 0, 72: 0.6,

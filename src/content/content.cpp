@@ -79,11 +79,11 @@ void build_persistent_objects(engine::world& w) {
   mgr_obj.add_component<engine::camera_brain>();
   mgr_obj.add_component<engine::audio_source>();
   mgr_obj.add_component<engine::post_process_volume>();
-  // The battle sliders set "Music" on mix (the effects slider) and "SFX" on sfx
-  // (the music slider): each parameter is its group's level, so the music plays
-  // through sfx.
-  m.mix->volume_parameter = "Music";
-  m.sfx->volume_parameter = "SFX";
+  // The names are crossed: the battle effects slider sets "Music" on mix, the
+  // battle music slider sets "SFX" on sfx. Neither parameter is a group level:
+  // the music source's volume and every effect's play volume already carry the
+  // saved volumes, and a group level on top applied them twice (music at 0.5
+  // played at 0.25). The music plays through sfx at level 1.
   auto& music = w.create_object("yinyue", &mgr_obj);
   auto& music_src = music.add_component<engine::audio_source>();
   music_src.clip = engine::make_audio_clip("yinyue_beijing", 120.0f);

@@ -345,8 +345,8 @@ void build_screens(tree& t, game_object& canvas) {
   game_object& pause = t.obj("zanting", screens, false);
   t.label(16, "wenben", pause);
   t.label(18, "guanka_hao", pause);
-  t.label(17, "wenben", t.button("jixu", pause, {ui_call(&jiemian_kongzhi::jixu_youxi),
-                                                 ui_call(&jiemian_kongzhi::guankajiemian)}));
+  // resume gives back exactly what was under the pause: the screen and its clock
+  t.label(17, "wenben", t.button("jixu", pause, {ui_call(&jiemian_kongzhi::zanting_jixu)}));
   t.label(20, "wenben", t.button("shezhi", pause, {ui_call(&jiemian_kongzhi::shop_settings)}));
   t.label(19, "wenben", t.button("zhucaidan", pause, {ui_call(&jiemian_kongzhi::jixu_youxi),
                                                       ui_call(&jiemian_kongzhi::zhujiemian)}));

@@ -21,6 +21,7 @@
 #include "runs/changjing_kaishi.hpp"
 #include "runs/chuansongmen_shuxing.hpp"
 #include "runs/dimian_shuxing.hpp"
+#include "runs/pingzhang_shuxing.hpp"
 #include "runs/shengcheng_guai.hpp"
 #include "runs/weiqiang_shuxing.hpp"
 #include "runs/xianjing_shuxing.hpp"
@@ -124,9 +125,16 @@ game_object& marker(engine::world& w, const std::string& name, const engine::vec
 }
 
 void make_general(engine::world& w, J& m) {
+  // a shell round the monster it is put on (scaled by the monster's half-width)
   game_object& barrier = w.create_template("pingzhang");
+  barrier.layer = pingzhang_shuxing::lay_int_pingzhang;
   look(barrier, engine::vec4(0.4f, 0.7f, 1.0f, 0.5f));
-  set_general(m, 59, barrier);
+  auto& shell = barrier.add_component<engine::sphere_collider>();
+  shell.radius = 3.0f;
+  shell.center = vec3(0.0f, 2.0f, 0.0f);
+  shell.is_trigger = true;
+  barrier.add_component<pingzhang_shuxing>();
+  set_general(m, shengcheng_guai::yuzhiti_pingzhang, barrier);
   game_object& warning = w.create_template("chuguai_jinggao");
   look(warning, engine::vec4(1.0f, 0.2f, 0.1f, 0.6f));
   warning.add_component<engine::particle_system>();

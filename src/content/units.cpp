@@ -20,6 +20,7 @@
 #include "engine/physics.hpp"
 #include "engine/render.hpp"
 #include "engine/rigid_body.hpp"
+#include "runs/pingzhang_shuxing.hpp"
 #include "units/guai_gongji_wuqi.hpp"
 #include "units/guaishuxing.hpp"
 
@@ -176,11 +177,20 @@ void make_monsters(engine::world& w, J& m) {
       {"charger", {0.6f, 1.8f}, {sword}},
       {"warlock", {}, {staff, shield}},
   }};
+  // by kind: 5 exposes the target, 6 a battle cry, 7 a guarding veil; class
+  // 12 grows big for a while, 9 and 11 open their shot windows
+  constexpr std::array<int, unit_rows::kinds_per_tier> monster_races = {6, 7, 5, 5, 6, 7, 6, 7};
+  constexpr std::array<int, unit_rows::kinds_per_tier> monster_troops = {12, 12, 9, 11, 12, 11, 12, 11};
   for (int row = monster_rows_first; row <= unit_rows::monster_last; ++row) {
     const kind& k = kinds[static_cast<std::size_t>((row - monster_rows_first) % unit_rows::kinds_per_tier)];
     auto& o = make_unit(w, "guai_" + std::to_string(row) + "_" + k.name, row, k.body,
                         engine::vec4(0.8f, 0.25f, 0.2f, 1.0f), k.weapons);
-    give_clips(*o.get_component<guaishuxing>(), k.name, (row - monster_rows_first) / unit_rows::rows_per_chapter);
+    auto* u = o.get_component<guaishuxing>();
+    give_clips(*u, k.name, (row - monster_rows_first) / unit_rows::rows_per_chapter);
+    // race and troop class choose the skills a captured one uses for the player
+    const std::size_t kind_index = static_cast<std::size_t>((row - monster_rows_first) % unit_rows::kinds_per_tier);
+    u->zhongzu = monster_races[kind_index];
+    u->bingzhong = monster_troops[kind_index];
     m.guaiyuzhiti.emplace_back(&o);
   }
   for (int row = boss_rows_first; row <= boss_rows_last; ++row) {
@@ -260,9 +270,9 @@ void apply_layer_collisions(engine::physics& p) {
   constexpr int def = J::lay_int_default, wall = J::lay_int_weiqiang, rebound = J::lay_int_fantan,
                 pass = J::lay_int_chuanyue, ground = J::lay_int_plan, deco = 11, hero = J::lay_int_play,
                 monster = J::lay_int_guai, hero_weapon = J::lay_int_play_wuqi, monster_weapon = J::lay_int_guai_wuqi,
-                tutorial = 16, mark = J::lay_int_xinbiao;
-  const std::array<int, 12> game_layers = {def, wall, rebound, pass, ground, deco,
-                                           hero, monster, hero_weapon, monster_weapon, tutorial, mark};
+                tutorial = 16, mark = J::lay_int_xinbiao, barrier = pingzhang_shuxing::lay_int_pingzhang;
+  const std::array<int, 13> game_layers = {def,     wall,        rebound,        pass,     ground, deco,   hero,
+                                           monster, hero_weapon, monster_weapon, tutorial, mark,   barrier};
   const std::vector<std::pair<int, int>> pairs = {
       {def, def},          {def, wall},         {def, ground},           {def, deco},
       {def, hero},         {def, monster},      {def, pass},             {wall, pass},
@@ -273,6 +283,8 @@ void apply_layer_collisions(engine::physics& p) {
       {monster, monster},  {hero, monster_weapon}, {monster, hero_weapon}, {rebound, monster},
       {rebound, monster_weapon}, {rebound, wall},     {rebound, deco},
       {tutorial, hero}, {tutorial, pass},
+      // a monster's barrier stops the hero's shots and nothing else
+      {barrier, hero_weapon},
   };
   for (int a : game_layers)
     for (int b : game_layers) p.set_layer_collision(a, b, false);

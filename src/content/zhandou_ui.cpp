@@ -1,6 +1,7 @@
 // The battle interface tree of a level scene: the panel container with its
 // thirteen panels, the HUD controls, the settings sliders, the older level
 // panel, the floating-text template and the slot lists by fixed index.
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/world.hpp"
 #include "interface/anniu_shuxing.hpp"
 #include "interface/beibao_gezi.hpp"
+#include "interface/input_shuxing.hpp"
 #include "interface/jinengshu_shuxing.hpp"
 #include "interface/mianban_shuxing.hpp"
 #include "content/ui_tree.hpp"
@@ -70,9 +72,25 @@ void build_hud(battle_tree& t, game_object& hud) {
   t.button("zuanshi", hud, {battle_call(&ui_kongzhi::zuanshi_duihua)});
   t.label(76, "zuanshi_shu", hud);
   t.label(43, "jineng_fenshu", hud);
+  // The control switch stands on the HUD (take a pet, give it back); the
+  // controlled pet's skills (5 sprint, 6 race, 7 class) in their group.
+  // The buttons the scene binds are usable from the start.
   game_object& skills = t.slot(60, "jineng_anniu", hud, false);
+  const std::array<void (*)(), 8> press = {
+      [] { if (input_shuxing* in = input_shuxing::jing.get()) in->jianglin_kaishi(); },
+      [] { if (input_shuxing* in = input_shuxing::jing.get()) in->jianglin_jieshu(); },
+      nullptr, nullptr, nullptr,
+      [] { if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->jineng_jipao_(); },
+      [] { if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->jineng_zhongzu_(); },
+      [] { if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->jineng_bingzhong_(); },
+  };
   for (std::size_t i = 0; i < 8; ++i) {
-    auto& b = t.obj("anniu" + std::to_string(i), skills).add_component<anniu_shuxing>();
+    const std::string name = "anniu" + std::to_string(i);
+    game_object& parent = i < 2 ? hud : skills;
+    game_object& o = press[i] ? t.button(name, parent, {[f = press[i]](game_object&) { f(); }}, i != 1)
+                              : t.obj(name, parent);
+    auto& b = o.add_component<anniu_shuxing>();
+    b.anniu_bool__ = press[i] != nullptr;
     t.ui_.anniu.emplace_back(&b);
   }
 }
@@ -210,10 +228,8 @@ void build_panels(battle_tree& t, game_object& root) {
              if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->zhandouui_paixu(0);
            }});
 
-  // resume restores the speed; the binding also returns to the HUD
-  t.button("jixu", *p[10], {battle_call(&ui_kongzhi::jixu_youxi), [](game_object&) {
-                              if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->zhandouui_paixu(0);
-                            }});
+  // resume restores the speed and the panel the pause covered
+  t.button("jixu", *p[10], {battle_call(&ui_kongzhi::zanting_jixu)});
   t.button("tuichu", *p[10], {battle_call(&ui_kongzhi::tuichu_youxi)});
   t.button("guanbi", *p[11], {[](game_object&) {
              if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->zhandouui_paixu(0);
@@ -243,7 +259,10 @@ void build_battle_interface(engine::world& w) {
   game_object& canvas = t.obj("canvas", root);
   build_panels(t, canvas);
   build_level_panel(t, canvas);
-  t.slot(41, "jianzhu_jiangli", canvas, false);
+  // a building reward: its confirm records the two building strings
+  game_object& building_reward = t.slot(41, "jianzhu_jiangli", canvas, false);
+  t.button("queding", building_reward, {battle_call(&ui_kongzhi::rouge_queding)});
+  ui.rouge_str = {"2#1", "5#1"};  // building type and level of each side's reward
   t.slot(49, "xinshou", canvas, false).add_component<xinshou_shuxing>();
   game_object& effects = t.slot(64, "texie", canvas);
   auto& texie = effects.add_component<texie_shuxing>();

@@ -18,12 +18,19 @@ public:
   float bingzhong_time1 = 15.0f; // class skill cooldown, s
   float jianglin_time1 = 5.0f;   // control-switch cooldown, s
   float jipao_time1 = 8.0f;      // sprint cooldown, s
-  engine::ref<guaishuxing> gshuxing_jianglin;  // the unit the skill buttons drive; nothing sets it yet
+  engine::ref<guaishuxing> gshuxing_jianglin;  // the unit the skill buttons drive: a pet the switch took
 
   void awake() override;
   void update() override;
   // Battle HUD: the controlled unit's skill buttons (true) or the hero's controls.
   void jineng_anniu(bool jineng_bool);
+  // The control switch (buttons anniu[0] and anniu[1], both behind
+  // jianglin_time1): take control of the hero's latest living pet, or give it
+  // back. The hero keeps its own controls either way.
+  void jianglin_kaishi();
+  void jianglin_jieshu();
+  // The hero's most recently captured pet that still lives; null when none.
+  static guaishuxing* jianglin_chongwu();
 
   // --- building placement (input_shuxing_jianzao.cpp)
   engine::ref<engine::game_object> obj;  // the selected plot's object
@@ -37,4 +44,10 @@ public:
   // The player picked a plot: an empty one opens the build menu for it, one
   // with a building shows that building's range.
   void diban_xze(diban_jianzao& plot);
+
+private:
+  bool jianglin_zhong_ = false;  // the switch gave control of a unit
+  // Each frame: the switch is usable only with a pet to take, and a
+  // controlled pet that died or went hands control back.
+  void jianglin_zhuangtai();
 };

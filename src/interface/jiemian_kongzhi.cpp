@@ -109,7 +109,11 @@ void jiemian_kongzhi::shop_guanka() {
   guanka_xze_chushi();
 }
 
-void jiemian_kongzhi::shop_settings() { zhuye_qiehuan(5, true); }
+void jiemian_kongzhi::shop_settings() {
+  // the battle settings may have moved the volumes since: the sliders show what plays
+  shezhi_chushihua();
+  zhuye_qiehuan(5, true);
+}
 
 // ---------------------------------------------------------------- heroes
 

@@ -64,8 +64,17 @@ public:
   void guankajiemian();
   void guankajiemian_yanchi();
   void shop_boss();
+  void boss_jieshu();  // the end of the boss intro
   void shop_Pause();
   void jixu_youxi();
+  // The pause screen's resume: hides the pause and gives back the clock it
+  // stopped, so a screen under it (victory, defeat, a choice) stays as it was.
+  void zanting_jixu();
+  // Whether full screen `num` is on.
+  bool screen_on(int num) const;
+  // Runs the fight again at the battle interface's chosen speed (1 without
+  // one): the speed label keeps saying what the clock runs at.
+  void huifu_sudu();
   void guanka_kaishiyouxi();
   void guanka_jixu();
   void guanka_xze_chushi();
@@ -90,6 +99,8 @@ public:
 
   // --- hero page (jiemian_kongzhi_juese.cpp)
   void jiesuo();                // buys the chosen hero
+  // The owned mark and the buy and play controls of hero `num`.
+  void juese_anniu_shuaxin(int num);
   void juese_tubiao(int num);   // clears every highlight, then the details of `num`
   void juese_jineng(int num);   // weapon cards, own-skill card and stat bars of `num`
 
@@ -150,4 +161,7 @@ private:
   engine::vec3 fuhuo_weizhi_{0.0f};  // where the hero fell
   bool fuhuo_weizhi_you_ = false;
   bool shengli_jiangli_daifu_ = false;  // a victory screen's reward not yet paid
+  float zanting_shizhong_ = 1.0f;  // the time scale under the pause screen
+  float ditu_shizhong_ = 1.0f;     // the time scale under the map
+  std::vector<engine::ref<engine::game_object>> ditu_xia_;  // battle panels the map covers
 };

@@ -12,7 +12,23 @@ void jiemian_kongzhi::jiesuo() {
   const int hero = m->shezhi_cundang->juese_leixing;
   // an owned hero is never paid for twice
   if (m->juese_yijiesuo(hero)) return;
-  if (m->jinbi_jianshao(juese_tiaojian(hero))) juese_jiesuo(hero);
+  if (!m->jinbi_jianshao(juese_tiaojian(hero))) return;
+  juese_jiesuo(hero);
+  // the page shows the bought hero owned and ready to play at once
+  juese_anniu_shuaxin(hero);
+}
+
+void jiemian_kongzhi::juese_anniu_shuaxin(int num) {
+  jingtougenzong* m = jingtougenzong::jing.get();
+  if (!m) return;
+  const int price = juese_tiaojian(num);
+  const bool owned = m->juese_yijiesuo(num);
+  auto show = [](engine::game_object* o, bool on) {
+    if (o) o->set_active(on);
+  };
+  show(gezi_at(52), owned);
+  show(gezi_at(50), price > 0 && !owned);
+  show(gezi_at(51), price == 0 || owned);
 }
 
 void jiemian_kongzhi::juese_tubiao(int num) {

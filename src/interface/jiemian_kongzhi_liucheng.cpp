@@ -9,6 +9,7 @@
 #include "engine/scene_loader.hpp"
 #include "engine/world.hpp"
 #include "interface/jiemian_kongzhi.hpp"
+#include "interface/ui_kongzhi.hpp"
 #include "interface/xin_guanka_xze.hpp"
 #include "interface/xuetiao_shuxing.hpp"
 #include "runs/changjing_kaishi.hpp"
@@ -49,8 +50,7 @@ engine::routine boss_intro(engine::ref<jiemian_kongzhi> self) {
   co_await engine::wait_realtime{2.0f};
   jiemian_kongzhi* ui = self.get();
   if (!ui) co_return;
-  ui->world().set_time_scale(1.0f);
-  ui->guankajiemian();
+  ui->boss_jieshu();
 }
 
 }  // namespace
@@ -80,15 +80,47 @@ void jiemian_kongzhi::shop_boss() {
   world().start_routine(this, boss_intro(this));
 }
 
+bool jiemian_kongzhi::screen_on(int num) const {
+  engine::game_object* screens = gezi_at(8);
+  engine::game_object* s = screens && num >= 0 ? screens->child(static_cast<std::size_t>(num)) : nullptr;
+  return s && s->active_self();
+}
+
+void jiemian_kongzhi::boss_jieshu() {
+  // paused during the intro: the fight waits under the pause instead
+  if (screen_on(4)) {
+    ui_kongzhi* battle = ui_kongzhi::jing.get();
+    zanting_shizhong_ = battle ? battle->jiasu1 : 1.0f;
+    if (engine::game_object* screens = gezi_at(8))
+      if (engine::game_object* boss = screens->child(8)) boss->set_active(false);
+    return;
+  }
+  huifu_sudu();
+  guankajiemian();
+}
+
 void jiemian_kongzhi::shop_Pause() {
   changjing_kaishi* level = level_controller();
   if (!level) return;
   set_text(18, std::to_string(level->daguanka) + "-" + std::to_string(level->xiaoguanka + 1));
+  // a second press keeps the clock that was under the first
+  if (!screen_on(4)) zanting_shizhong_ = world().time_scale();
   zhuye_qiehuan(4, true);
   world().set_time_scale(0.0f);
 }
 
 void jiemian_kongzhi::jixu_youxi() { world().set_time_scale(1.0f); }
+
+void jiemian_kongzhi::zanting_jixu() {
+  if (!screen_on(4)) return;
+  if (engine::game_object* screens = gezi_at(8)) screens->child(4)->set_active(false);
+  world().set_time_scale(zanting_shizhong_);
+}
+
+void jiemian_kongzhi::huifu_sudu() {
+  ui_kongzhi* battle = ui_kongzhi::jing.get();
+  world().set_time_scale(battle ? battle->jiasu1 : 1.0f);
+}
 
 // ---------------------------------------------------------------- into a level
 
@@ -256,7 +288,7 @@ void jiemian_kongzhi::fuhuo(float fraction) {
     if (xuetiao_shuxing* bar = xuetiao_at(0)) bar->xianshi(true, h->dangqian_shengmingzhi, h->yuanshi_shengmingzhi);
   }
   fuhuo_weizhi_you_ = false;
-  world().set_time_scale(1.0f);
+  huifu_sudu();
   guankajiemian();
   m->shezhi_cundang_baocun();
   fuhuo_anniu_shuaxin();

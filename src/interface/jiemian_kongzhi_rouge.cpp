@@ -112,6 +112,7 @@ void jiemian_kongzhi::rouge_shengcheng() {
   if (rows.empty()) {
     // nothing left to offer: back to the fight rather than a choice without cards
     zhandou_qiehuan(1, false);
+    huifu_sudu();
     return;
   }
   for (std::size_t k = 0; k < 3; ++k) {
@@ -200,16 +201,28 @@ void jiemian_kongzhi::renwu_shibai(bool wancheng) {
     t->color = m->yanse[i];
 }
 
+// The map covers what was open (a card choice, a task result) and closing it
+// gives that back with the clock as it was: a choice left open is not lost.
 void jiemian_kongzhi::ditu_dakai(bool dakai) {
+  engine::game_object* panels = gezi_at(9);
+  engine::game_object* map = panels ? panels->child(5) : nullptr;
+  const bool open = map && map->active_self();
+  if (dakai == open) return;
   jingtougenzong* m = jingtougenzong::jing.get();
   if (engine::camera* cam = m ? m->fucam.get() : nullptr) cam->orthographic_size = dakai ? 180.0f : 60.0f;
   if (dakai) {
+    ditu_xia_.clear();
+    for (std::size_t i = 2; panels && i < panels->child_count(); ++i)
+      if (engine::game_object* p = panels->child(i); p != map && p->active_self()) ditu_xia_.emplace_back(p);
+    ditu_shizhong_ = world().time_scale();
     zhandou_qiehuan(5, false);
     world().set_time_scale(0.0f);
-  } else {
-    zhandou_qiehuan(1, false);
-    world().set_time_scale(1.0f);
+    return;
   }
+  show(map, false);
+  for (auto& p : ditu_xia_) show(p.get(), true);
+  ditu_xia_.clear();
+  world().set_time_scale(ditu_shizhong_);
 }
 
 // ---------------------------------------------------------------- card labels

@@ -38,8 +38,8 @@ void jiemian_kongzhi::tubian_queding() {
     }
     level->tubian_linshi.clear();
   }
-  world().set_time_scale(1.0f);
   zhandou_qiehuan(1, false);
+  huifu_sudu();
 }
 
 void jiemian_kongzhi::rouge_mianban_zhanshi() {

@@ -45,11 +45,7 @@ void juese_xze::zhixing() {
     }
   }
 
-  const int price = ui->juese_tiaojian(juese_leixing);
-  ui->set_text(62, std::to_string(price));
+  ui->set_text(62, std::to_string(ui->juese_tiaojian(juese_leixing)));
   ui->set_text(63, juese_jiesuo_wenben(juese_leixing));
-  const bool owned = m->juese_yijiesuo(juese_leixing);
-  show(ui->gezi_at(52), owned);
-  show(ui->gezi_at(50), price > 0 && !owned);
-  show(ui->gezi_at(51), price == 0 || owned);
+  ui->juese_anniu_shuaxin(juese_leixing);
 }

@@ -7,12 +7,14 @@
 #include "core/jingtougenzong.hpp"
 #include "core/shuzhi.hpp"
 #include "engine/animation.hpp"
+#include "engine/audio.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/scene_loader.hpp"
 #include "engine/world.hpp"
 #include "interface/anniu_shuxing.hpp"
 #include "interface/input_shuxing.hpp"
+#include "interface/jiemian_kongzhi.hpp"
 #include "interface/zhandou_biaoji.hpp"
 #include "units/guaishuxing.hpp"
 #include "units/texie_shuxing.hpp"
@@ -98,11 +100,10 @@ void ui_kongzhi::chushihua() {
 
 // ---------------------------------------------------------------- game speed, pause, slow motion
 
-bool ui_kongzhi::modal_paused() const { return world().time_scale() < 1.0f; }
-
 void ui_kongzhi::jiasu() {
-  // a paused or slowed game keeps its clock: the step would undo the pause
-  if (modal_paused()) return;
+  // a stopped clock belongs to the screen that stopped it: a step would run the
+  // game under it; slow motion is left by a step like any other speed
+  if (world().time_scale() == 0.0f) return;
   jingtougenzong* m = jingtougenzong::jing.get();
   if (!m) return;
   if (m->shouji_pc != 2 && !m->zuanshi_jianshao(1)) return;
@@ -120,10 +121,24 @@ bool ui_kongzhi::own_pause() const {
 
 // A screen that stopped the clock (defeat, a card or task result) keeps it:
 // pausing and resuming over it, or slowing down, would run the game under it.
-bool ui_kongzhi::clock_held_elsewhere() const { return world().time_scale() == 0.0f && !own_pause(); }
+// The level's own pause over ours holds the clock too, until its resume.
+bool ui_kongzhi::clock_held_elsewhere() const {
+  if (world().time_scale() != 0.0f) return false;
+  jiemian_kongzhi* main = jiemian_kongzhi::jing.get();
+  return !own_pause() || (main && main->screen_on(4));
+}
+
+// The panel the pause covers (settings, skill tree, build menu), or the HUD.
+int ui_kongzhi::shown_panel() const {
+  engine::game_object* panels = gezi_at(5);
+  for (std::size_t i = 1; panels && i < panels->child_count(); ++i)
+    if (i != 6 && i != 10 && panels->child(i)->active_self()) return static_cast<int>(i);
+  return 0;
+}
 
 void ui_kongzhi::guanka_zanting() {
   if (clock_held_elsewhere()) return;
+  if (!own_pause()) zanting_mianban_ = shown_panel();  // a second press keeps the first one's
   world().set_time_scale(0.0f);
   zanting_ = true;
   zanting_time_ = world().time_precise();
@@ -134,6 +149,13 @@ void ui_kongzhi::jixu_youxi() {
   if (clock_held_elsewhere()) return;
   zanting_ = false;
   world().set_time_scale(jiasu1);
+}
+
+void ui_kongzhi::zanting_jixu() {
+  if (clock_held_elsewhere()) return;
+  const bool paused = own_pause();
+  jixu_youxi();
+  zhandouui_paixu(paused ? zanting_mianban_ : 0);
 }
 
 void ui_kongzhi::guanka_huanman() {
@@ -186,6 +208,8 @@ void ui_kongzhi::yinyue_yinyue() {
   if (!m || !m->shezhi_cundang || !music) return;
   m->shezhi_cundang->yinyue = music->value();
   if (m->sfx) m->sfx->set_float("SFX", music->value());
+  // heard at once, as the main settings slider does
+  if (engine::audio_source* src = m->AudioSource_1.get()) src->volume = music->value();
 }
 
 void shezhi_shuxing::update() {

@@ -59,6 +59,9 @@ public:
   void jiasu();
   void guanka_zanting();
   void jixu_youxi();
+  // The pause panel's resume: the chosen speed, and back to the panel the
+  // pause covered.
+  void zanting_jixu();
   void guanka_huanman();
   void shezhi_dakai();
   void guanggao_duihua();
@@ -95,6 +98,9 @@ public:
   static std::optional<int> suijishu_buchongfu(const std::vector<int>& suiji, const std::vector<int>& yijing);
   static std::pair<int, int> v2int();
   std::shared_ptr<buff_fuzhi_fenpei_qun> rouge_shuju_fuzhi(const std::string& str);
+  // The piece template of item type `num`: building pieces first, then item
+  // pieces, else the first building piece; none when there is none at all.
+  engine::game_object* gezi_ui_jianzhu_leixing(int num) const;
 
   // --- controlled-unit skill buttons
   void jineng_jipao_();
@@ -172,12 +178,13 @@ private:
   void jianzhu_gezi_tianchong();
 
   void guank_queding();
-  bool modal_paused() const;
   bool own_pause() const;
+  int shown_panel() const;
   bool clock_held_elsewhere() const;
 
   bool zanting_ = false;      // the pause control stopped the clock
   double zanting_time_ = 0.0;  // at this game time
+  int zanting_mianban_ = 0;    // the panel under the pause
 };
 
 // On the battle settings panel: runs both slider handlers every frame.

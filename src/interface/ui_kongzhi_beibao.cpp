@@ -29,13 +29,26 @@ void ui_kongzhi::chongjian_gezi(std::size_t slot, std::vector<engine::ref<beibao
     engine::log_warn("backpack grid: no container gezi[" + std::to_string(slot) + "]");
     return;
   }
-  for (engine::game_object* c : container->children()) world().destroy(c);
-  cells.clear();
   engine::game_object* tpl = gezi_at(9);
   if (!tpl || !tpl->get_component<beibao_xiaogezi>()) {
     engine::log_warn("backpack grid: no cell template gezi[9]");
     return;
   }
+  // the player's pieces move to the new grid, each to the cell it sat in
+  struct kept_piece {
+    std::size_t cell;
+    std::string state;
+    engine::ref<beibao_gezi> piece;
+  };
+  std::vector<kept_piece> kept;
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (beibao_xiaogezi* old = cells[i].get())
+      for (beibao_gezi* p : old->object().get_components_in_children<beibao_gezi>(true))
+        kept.push_back({i, old->beibao_shuju(), p});
+  // a piece lying in the grid outside any cell stays where it is
+  for (engine::game_object* c : container->children())
+    if (!c->get_component<beibao_gezi>()) world().destroy(c);
+  cells.clear();
   for (int i = 0; i < count; ++i) {
     engine::game_object& copy = world().instantiate(*tpl, container);
     copy.set_active(true);
@@ -46,6 +59,24 @@ void ui_kongzhi::chongjian_gezi(std::size_t slot, std::vector<engine::ref<beibao
     cells.emplace_back(cell);
     if (open(i)) cell->yanse(moren_str);
   }
+  for (const kept_piece& k : kept) {
+    beibao_gezi* p = k.piece.get();
+    beibao_xiaogezi* cell = k.cell < cells.size() ? cells[k.cell].get() : nullptr;
+    if (!p) continue;
+    if (!cell) {
+      engine::log_warn("backpack grid: cell " + std::to_string(k.cell) + " is past the new grid; its piece waits beside it");
+      p->object().set_parent(container, false);
+      continue;
+    }
+    cell->yanse(k.state);
+    p->object().set_parent(&cell->object(), false);
+    p->object().set_local_position(engine::vec3(0.0f));
+    p->yuanshi_parent = &cell->object();
+    p->paixu = {cell};
+    cell->dangqian_beibaogezi = p;
+  }
+  // the build menu's groups and the item sets know the pieces by their grid
+  if (!kept.empty() && (grid == 0 || grid == 3)) beibao_fenzu();
 }
 
 void ui_kongzhi::funeng_beibao() { chongjian_gezi(13, funeng_gezi, 258, 86, 0, item_grid_open); }

@@ -119,3 +119,18 @@ void ui_kongzhi::funeng_beibao_buff_fuzhi() {
     if (piece && piece->beibaoshuju && piece->beibaoshuju->wupin_leixing == 1) pieces.emplace_back(piece);
   jianzhu_gezis = std::move(pieces);
 }
+
+engine::game_object* ui_kongzhi::gezi_ui_jianzhu_leixing(int num) const {
+  auto of_type = [num](const std::vector<engine::ref<engine::game_object>>& list) -> engine::game_object* {
+    for (const auto& ref : list)
+      if (engine::game_object* o = ref.get())
+        if (auto* p = o->get_component<beibao_gezi>(); p && p->zhuangbei_leixing == num) return o;
+    return nullptr;
+  };
+  if (engine::game_object* o = of_type(gezi_ui_paixu_jianzhu)) return o;
+  if (engine::game_object* o = of_type(gezi_ui_paixu)) return o;
+  // the building list is indexed by type and has gaps: its first template
+  for (const auto& ref : gezi_ui_paixu_jianzhu)
+    if (engine::game_object* o = ref.get()) return o;
+  return nullptr;
+}

@@ -1,6 +1,7 @@
 #include "runs/changjing_kaishi.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/Extensions.hpp"
@@ -12,10 +13,29 @@
 #include "runs/shengcheng_guai.hpp"
 #include "runs/xunlu.hpp"
 #include "units/guaishuxing.hpp"
+#include "units/jineng_lie.hpp"
 
 namespace {
 
 constexpr int pool_draws = 1000;
+
+// The hazard mutations: the id, the skill row whose column 82 is the period
+// (and which the hazard casts), and what it does to the current room. Hazards
+// due together fire in this order. Timers in `weixian_shi` follow it.
+struct hazard_row {
+  int id;
+  int row;
+  void (shengcheng_guai::*fire)();
+};
+constexpr hazard_row weixian_biao[] = {
+    {3, 120, &shengcheng_guai::tubian_rongyan},          {5, 122, &shengcheng_guai::tubian_shijianniuqu},
+    {8, 125, &shengcheng_guai::tubian_jingongbushu},     {9, 124, &shengcheng_guai::tubian_guidaopao},
+    {10, 126, &shengcheng_guai::tubian_jinghuaguangshu}, {11, 127, &shengcheng_guai::tubian_baofengxue},
+    {16, 132, &shengcheng_guai::tubian_longjuanfengbao}, {19, 135, &shengcheng_guai::tubian_zidanfengbao},
+    {24, 140, &shengcheng_guai::tubian_dianciquyu},      {25, 141, &shengcheng_guai::tubian_kuangrezhanqu},
+    {26, 142, &shengcheng_guai::tubian_daofeng},
+};
+static_assert(std::size(weixian_biao) == changjing_kaishi::weixian_shu);
 
 }  // namespace
 
@@ -82,17 +102,14 @@ void changjing_kaishi::start() {
 void changjing_kaishi::hazard_periods() {
   jingtougenzong* m = jingtougenzong::jing.get();
   if (!m) return;
-  struct period {
-    float* field;
-    int row;
-  };
-  const period periods[] = {
-      {&rongyan_time, 120},         {&shijianniuqu_time, 122}, {&jingongbushu_time, 125},
-      {&guidaopao_time, 124},       {&jinghuaguangshu_time, 126}, {&baofengxue_time, 127},
-      {&longjuanfengbao_time, 132}, {&zidanfengbao_time, 135}, {&meiyoukaigua_time, 138},
-      {&dianciquyu_time, 140},      {&kuangrezhanqu_time, 141}, {&daofeng_time, 142},
-  };
-  for (const period& p : periods) *p.field = m->buff_fuzhi_num(p.row, glm::vec3(0.0f))->lie(82);
+  for (std::size_t i = 0; i < weixian_shu; ++i)
+    weixian_shi[i].time = m->buff_fuzhi_num(weixian_biao[i].row, glm::vec3(0.0f))->lie(jineng_lie::period);
+}
+
+changjing_kaishi::weixian_shizhong* changjing_kaishi::weixian(int id) {
+  for (std::size_t i = 0; i < weixian_shu; ++i)
+    if (weixian_biao[i].id == id) return &weixian_shi[i];
+  return nullptr;
 }
 
 void changjing_kaishi::chushihua_tubian() {
@@ -153,30 +170,13 @@ void changjing_kaishi::update() {
 }
 
 void changjing_kaishi::hazards(::shengcheng_guai& room) {
-  struct hazard {
-    float* time0;
-    const float* period;
-    int id;
-    void (::shengcheng_guai::*fire)();
-  };
-  const hazard list[] = {
-      {&rongyan_time0, &rongyan_time, 3, &::shengcheng_guai::tubian_rongyan},
-      {&shijianniuqu_time0, &shijianniuqu_time, 5, &::shengcheng_guai::tubian_shijianniuqu},
-      {&jingongbushu_time0, &jingongbushu_time, 8, &::shengcheng_guai::tubian_jingongbushu},
-      {&guidaopao_time0, &guidaopao_time, 9, &::shengcheng_guai::tubian_guidaopao},
-      {&jinghuaguangshu_time0, &jinghuaguangshu_time, 10, &::shengcheng_guai::tubian_jinghuaguangshu},
-      {&baofengxue_time0, &baofengxue_time, 11, &::shengcheng_guai::tubian_baofengxue},
-      {&longjuanfengbao_time0, &longjuanfengbao_time, 16, &::shengcheng_guai::tubian_longjuanfengbao},
-      {&zidanfengbao_time0, &zidanfengbao_time, 19, &::shengcheng_guai::tubian_zidanfengbao},
-      {&dianciquyu_time0, &dianciquyu_time, 24, &::shengcheng_guai::tubian_dianciquyu},
-      {&kuangrezhanqu_time0, &kuangrezhanqu_time, 25, &::shengcheng_guai::tubian_kuangrezhanqu},
-      {&daofeng_time0, &daofeng_time, 26, &::shengcheng_guai::tubian_daofeng},
-  };
   engine::ref<::shengcheng_guai> self(&room);
-  for (const hazard& h : list) {
-    float now = world().time();
-    if (!(now - *h.time0 > *h.period) || !tubian_you(h.id)) continue;
-    *h.time0 = now;
+  for (std::size_t i = 0; i < weixian_shu; ++i) {
+    const hazard_row& h = weixian_biao[i];
+    weixian_shizhong& t = weixian_shi[i];
+    const float now = world().time();
+    if (!(now - t.time0 > t.time) || !tubian_you(h.id)) continue;
+    t.time0 = now;
     (room.*h.fire)();
     if (!self) return;
   }

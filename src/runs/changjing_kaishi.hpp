@@ -1,6 +1,8 @@
 // The level controller of a level scene: level arithmetic, the monster pool,
 // the level start and the per-frame driver of the current room.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "core/unit_rows.hpp"
@@ -38,19 +40,16 @@ public:
   int daguanka = 0;
   std::vector<int> guai_haoma;
 
-  // --- hazard timers: last firing and period
-  float rongyan_time0 = 0.0f, rongyan_time = 10.0f;
-  float shijianniuqu_time0 = 0.0f, shijianniuqu_time = 10.0f;
-  float jingongbushu_time0 = 0.0f, jingongbushu_time = 25.0f;
-  float guidaopao_time0 = 0.0f, guidaopao_time = 25.0f;
-  float jinghuaguangshu_time0 = 0.0f, jinghuaguangshu_time = 99.0f;
-  float baofengxue_time0 = 0.0f, baofengxue_time = 99.0f;
-  float longjuanfengbao_time0 = 0.0f, longjuanfengbao_time = 10.0f;
-  float zidanfengbao_time0 = 0.0f, zidanfengbao_time = 10.0f;
-  float meiyoukaigua_time0 = 0.0f, meiyoukaigua_time = 15.0f;
-  float dianciquyu_time0 = 0.0f, dianciquyu_time = 10.0f;
-  float kuangrezhanqu_time0 = 0.0f, kuangrezhanqu_time = 10.0f;
-  float daofeng_time0 = 0.0f, daofeng_time = 10.0f;
+  // --- hazards: one timer per row of the hazard table (changjing_kaishi.cpp),
+  // in its order. The stamps are level-wide and move only when a hazard fires.
+  struct weixian_shizhong {
+    float time0 = 0.0f;  // last firing
+    float time = 10.0f;  // period: column 82 of the hazard's skill row
+  };
+  static constexpr std::size_t weixian_shu = 11;
+  std::array<weixian_shizhong, weixian_shu> weixian_shi{};
+  // The timer of hazard mutation `id`; null for a mutation that is no hazard.
+  weixian_shizhong* weixian(int id);
 
   float zidong_genzong = 5.0f;
   float zidong_genzong0 = 0.0f;

@@ -6,7 +6,8 @@
 #include "units/guaishuxing.hpp"
 
 void chuansongmen_shuxing::on_trigger_stay(engine::collider& other) {
-  if (guanbi || other.object().tag != "Player" || world().time_scale() != 1.0f) return;
+  // any running clock: a player who paid for x2 or x3 is not kept from the exit
+  if (guanbi || other.object().tag != "Player" || world().time_scale() <= 0.0f) return;
   if (!other.object().get_component<guaishuxing>()) return;
   guanbi = true;
   if (jiemian_kongzhi* ui = jiemian_kongzhi::jing.get()) ui->youxi_shengli();

@@ -148,5 +148,8 @@ void rouge_shuxing::onbutton() {
     engine::log_warn("reward pick " + std::to_string(rouge_leixing) + ": level " + std::to_string(level) +
                      " has no run record; not recorded");
   m->rouge_shuxing_fuzhi(rouge_leixing);
-  if (jiemian_kongzhi* ui = jiemian_kongzhi::jing.get()) ui->zhandou_qiehuan(1, false);
+  if (jiemian_kongzhi* ui = jiemian_kongzhi::jing.get()) {
+    ui->zhandou_qiehuan(1, false);
+    ui->huifu_sudu();  // at the speed the player paid for, as the label says
+  }
 }

@@ -12,6 +12,7 @@
 #include "runs/shengcheng_guai.hpp"
 #include "units/chongwu_bozhuo.hpp"
 #include "units/guaishuxing.hpp"
+#include "units/jineng_lie.hpp"
 
 namespace {
 
@@ -78,7 +79,16 @@ engine::routine guaishuxing::chongwu_buff(engine::ref<guaishuxing> self, int xuh
   jingtougenzong* m = jingtougenzong::jing.get();
   if (!target || !m) co_return;
   const int row = engine::global_random().range(pet_buff_first, pet_buff_end);
-  m->buff_shuxing_fuzhi(&target->object(), m->buff_fuzhi_num(row, engine::vec3(0.0f)), engine::vec3(0.0f));
+  std::shared_ptr<buff_shuju> r = m->buff_fuzhi_num(row, engine::vec3(0.0f));
+  // The draw also reaches the reward pool's short rows: a pet keeps what it
+  // drew for good, on its own copy of the columns so the cards stay as they are.
+  if (r && r->jiti && r->lie(jineng_lie::permanent) < 1.0f) {
+    auto lasting = std::make_shared<std::vector<float>>(*r->jiti);
+    (*lasting)[jineng_lie::duration] = 0.0f;
+    (*lasting)[jineng_lie::permanent] = 1.0f;
+    r = m->buff_fuzhi(lasting, engine::vec3(0.0f), row);
+  }
+  m->buff_shuxing_fuzhi(&target->object(), r, engine::vec3(0.0f));
 }
 
 void guaishuxing::bozhuo_jinxingzhong() {

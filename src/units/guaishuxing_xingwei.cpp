@@ -194,8 +194,13 @@ bool guaishuxing::gaodu_xianzhi() {
   }
   if (p.y > 3.0f) {
     p.y = 3.0f;
-    if (body) body->set_position(p);
-    else object().set_position(p);
+    // with its lift kept, a thrown body would hang at the cap, out of reach
+    if (body) {
+      body->set_position(p);
+      body->velocity.y = std::min(body->velocity.y, 0.0f);
+    } else {
+      object().set_position(p);
+    }
   }
   return true;
 }
@@ -481,7 +486,8 @@ void guaishuxing::yidong_zhuangtai() {
   float len = glm::length(v);
   v = len > 0.00001f ? v / len * xunlu_sudu : engine::vec3(0.0f);
   if (fangun_bool && ziyou_chushihua() == 0.0f) v = fangun_weizhi * xunlu_sudu;
-  if (engine::rigid_body* body = rig.get()) body->velocity = v;
+  // the hero keeps its fall as lunges do: it is made in the air above the floor
+  if (engine::rigid_body* body = rig.get()) body->velocity = engine::vec3(v.x, falling(*body), v.z);
   yuanshi_jiasudu = v;
   if (!busy) face_flat(object(), object().position() + v);
   else if (mubiao_tra) face_flat(object(), mubiao_zhongxin());

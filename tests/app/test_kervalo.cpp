@@ -161,6 +161,10 @@ TEST(Kervalo, BadOptionsAndUnusableFoldersExitWithCode2AndSayWhy) {
   for (const auto& e : std::filesystem::directory_iterator(ro / "kervalo_"))
     std::filesystem::permissions(e.path(), std::filesystem::perms::others_read, std::filesystem::perm_options::add);
   const std::string ro_dir = ro.string();
+  // the repository's data folder holds the skill table's source, not the table
+  const auto sources = root / "sources";
+  std::filesystem::copy(KERVALO_DATA_DIR, sources, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(sources / "tables" / "05_jineng.tsv");
   struct usage_case {
     std::string env, args;
     int code;
@@ -179,6 +183,7 @@ TEST(Kervalo, BadOptionsAndUnusableFoldersExitWithCode2AndSayWhy) {
       {"", "--no-such-option", 2, "--no-such-option"},
       {"", "--data " + file.string(), 2, "data folder " + file.string() + " is not a folder"},
       {"", "--data " + (root / "nowhere").string(), 2, "data folder " + (root / "nowhere").string() + " does not exist"},
+      {"", "--data " + sources.string(), 2, "has no readable table tables/05_jineng.tsv (the build makes it from source/jineng.txt"},
       {"", "--autoplay --save-dir " + file.string(), 2, "save folder " + file.string() + " is not a folder"},
       {"", "--autoplay --save-dir " + (file / "x").string(), 2, "save folder " + (file / "x" / "kervalo_").string() + " cannot be made: Not a directory"},
       {"HOME=" + file.string() + " XDG_DATA_HOME=", "--autoplay", 2, (file / ".local/share/kervalo/kervalo_").string() + " cannot be made"},

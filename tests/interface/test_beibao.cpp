@@ -100,12 +100,13 @@ TEST_F(Backpack, ItemGridOpensThreeRunsOfFiveAndKeepsTheRestAsTheTemplate) {
     EXPECT_EQ(c.funeng_jiangli, 0);
     EXPECT_FALSE(overlay_shown(c)) << i;  // the template's look, not the locked look
   }
-  // a rebuild replaces the grid, pieces placed on it included
+  // a rebuild replaces the cells; a piece lying on the grid stays
   piece(13, 5);
+  const int pieces = bui().tonglei_gezi(5);
   bui().funeng_beibao();
   frames(1);
-  EXPECT_EQ(bui().gezi_at(13)->child_count(), 258u);
-  EXPECT_EQ(bui().tonglei_gezi(5), 0);
+  EXPECT_EQ(bui().gezi_at(13)->child_count(), 259u);
+  EXPECT_EQ(bui().tonglei_gezi(5), pieces) << "the starting piece moved to the new grid";
 }
 
 TEST_F(Backpack, OtherGridsAreAllOpenWithTheirGridNumber) {
@@ -125,10 +126,28 @@ TEST_F(Backpack, OtherGridsAreAllOpenWithTheirGridNumber) {
   }
 }
 
-TEST_F(Backpack, GridRebuildControlsAreBound) {
+// Each tidy control rebuilds its grid, and the starting pieces stay in theirs.
+TEST_F(Backpack, GridRebuildControlsAreBoundAndKeepThePieces) {
+  const std::size_t pieces = bui().funeng_daoju_qun().size();
+  ASSERT_GT(pieces, 0u);
   tap("mianban/hud/jinengshu");
-  tap("mianban/jinengshu/beibao/zhengli_xuanzhuan");
-  EXPECT_EQ(bui().xuanzhuan_gezi.size(), 9u);
+  const struct {
+    const char* control;
+    const std::vector<engine::ref<beibao_xiaogezi>>* cells;
+    std::size_t count;
+  } grids[] = {{"zhengli_wupin", &bui().funeng_gezi, 258},
+               {"zhengli_jiangli", &bui().jiangli_gezi, 42},
+               {"zhengli_linshi", &bui().linshi_gezi, 36},
+               {"zhengli_xuanzhuan", &bui().xuanzhuan_gezi, 9}};
+  for (const auto& g : grids) {
+    SCOPED_TRACE(g.control);
+    const beibao_xiaogezi* old_first = g.cells->empty() ? nullptr : (*g.cells)[0].get();
+    tap(std::string("mianban/jinengshu/beibao/") + g.control);
+    frames(1);
+    ASSERT_EQ(g.cells->size(), g.count);
+    EXPECT_NE((*g.cells)[0].get(), old_first) << "new cells";
+    EXPECT_EQ(bui().funeng_daoju_qun().size(), pieces);
+  }
 }
 
 TEST_F(Backpack, CountingTakesActivePiecesOfTheItemAndRotationGridsOnly) {

@@ -8,6 +8,8 @@
 
 #include "engine/audio.hpp"
 #include "engine/camera.hpp"
+#include "interface/beibao_gezi.hpp"
+#include "interface/jianzhu_gezi.hpp"
 #include "interface/ui_kongzhi.hpp"
 #include "level_fixture.hpp"
 #include "runs/xunlu.hpp"
@@ -53,25 +55,40 @@ TEST_F(InLevel, TheRoomTaskIsShownThroughTheFightAndTheTimedTaskShowsMetOnTheRes
   EXPECT_EQ(line->color, m().yanse[8]) << "met at the clearing";
 }
 
-TEST_F(InLevel, TheBattleMusicSliderChangesThePlayingMusicsLevel) {
+// Music set to 0.5 in the main settings plays at 0.5 in a level, with the
+// battle settings open and untouched too; each slider, from either screen,
+// shows what plays.
+TEST_F(InLevel, TheMusicPlaysAtTheVolumeEitherSliderShows) {
+  using testing_support::screens;
+  auto slider_at = [](engine::game_object* bar) { return bar->get_component_in_children<engine::slider>(true); };
+  press(testing_support::home + "biaoqian/anniu_shezhi");
+  engine::slider& main_music = *slider_at(ui().gezi_at(44));
+  engine::pointer_drag(main_music.object(), 0.5f);
+  press(screens + "shezhi/guanbi");
   ASSERT_NE(play_level_1(), nullptr);
   engine::audio_source* music = m().AudioSource_1.get();
   ASSERT_NE(music, nullptr);
   ASSERT_TRUE(music->is_playing());
-  const float full = music->audible_level();
-  EXPECT_FLOAT_EQ(full, s().yinyue);
+  EXPECT_FLOAT_EQ(music->audible_level(), 0.5f);
 
   ASSERT_TRUE(ui_kongzhi::jing);
   ui_kongzhi& battle = *ui_kongzhi::jing;
   engine::pointer_click(*battle.object().find_child("canvas")->find_child("mianban")->find_child("hud")->find_child("shezhi"));
-  frames(1);
-  auto& slider = *battle.gezi_at(55)->get_component_in_children<engine::slider>(true);
-  engine::pointer_drag(slider.object(), 0.25f);
-  frames(1);
-  EXPECT_TRUE(music->is_playing());
-  EXPECT_FLOAT_EQ(music->audible_level(), full * 0.25f);
-  engine::pointer_drag(slider.object(), 0.0f);
-  frames(1);
+  frames(2);
+  engine::slider& battle_music = *slider_at(battle.gezi_at(55));
+  EXPECT_FLOAT_EQ(battle_music.value(), 0.5f);
+  EXPECT_FLOAT_EQ(music->audible_level(), 0.5f) << "opening the panel changes nothing heard";
+  for (float v : {1.0f, 0.25f}) {
+    engine::pointer_drag(battle_music.object(), v);
+    frames(1);
+    EXPECT_FLOAT_EQ(music->audible_level(), v) << "the battle slider at " << v;
+  }
+
+  // the main settings, opened from the level's pause, show the volume the battle slider set
+  press(screens + "guanka/zhandou/hud/zanting");
+  press(screens + "zanting/shezhi");
+  EXPECT_FLOAT_EQ(main_music.value(), 0.25f);
+  engine::pointer_drag(main_music.object(), 0.0f);
   EXPECT_FLOAT_EQ(music->audible_level(), 0.0f) << "silent, still playing";
   EXPECT_TRUE(music->is_playing());
 }
@@ -97,6 +114,52 @@ TEST_F(InLevel, KeyIRecreatesTheHeroAtTheCurrentRoomsCentre) {
   EXPECT_FLOAT_EQ(at.z, centre.z);
   EXPECT_NEAR(at.y, 2.0f, 0.05f) << "height 0, created 2 higher";
   EXPECT_EQ(xunlu::jing->cine->follow.get(), &fresh->object());
+}
+
+// Tidying the item grid from the skill tree keeps the player's pieces in the
+// new grid, and the build menu still offers what they unlock.
+TEST_F(InLevel, RebuildingTheItemGridKeepsThePiecesAndWhatTheyUnlock) {
+  ASSERT_NE(play_level_1(), nullptr);
+  ui_kongzhi& battle = *ui_kongzhi::jing;
+  engine::game_object* canvas = battle.object().find_child("canvas");
+  auto tap = [&](const std::string& path) {
+    engine::game_object* o = walk(canvas, path);
+    ASSERT_NE(o, nullptr) << path;
+    engine::pointer_click(*o);
+  };
+  auto pieces = [&] {
+    std::vector<int> types;
+    for (beibao_gezi* p : battle.funeng_daoju_qun()) types.push_back(p->zhuangbei_leixing);
+    return types;
+  };
+  auto unlocked_cells = [&] {
+    tap("mianban/hud/jianzao");
+    seconds(0.5f);  // the menu fills after a moment
+    std::vector<int> open;
+    for (engine::game_object* c : battle.gezi_at(8)->children())
+      if (auto* cell = c->get_component<jianzhu_gezi>(); cell && cell->jiesuo) open.push_back(cell->zhuangbei_leixing);
+    tap("mianban/jianzao/guanbi");
+    return open;
+  };
+  const std::vector<int> start = pieces();
+  ASSERT_EQ(start.size(), 6u) << "the starting backpack";
+  const std::vector<int> unlocked = unlocked_cells();
+  ASSERT_FALSE(unlocked.empty());
+
+  tap("mianban/hud/jinengshu");
+  tap("mianban/jinengshu/beibao/zhengli_wupin");
+  frames(2);
+  EXPECT_EQ(battle.funeng_gezi.size(), 258u);
+  EXPECT_EQ(pieces(), start);
+  for (beibao_gezi* p : battle.funeng_daoju_qun()) {
+    ASSERT_EQ(p->paixu.size(), 1u);
+    beibao_xiaogezi* cell = p->paixu[0].get();
+    ASSERT_NE(cell, nullptr) << "a cell of the new grid";
+    EXPECT_EQ(cell->dangqian_beibaogezi.get(), p);
+    EXPECT_EQ(cell->weiyi, std::to_string(p->zhuangbei_leixing));
+  }
+  tap("mianban/jinengshu/guanbi");
+  EXPECT_EQ(unlocked_cells(), unlocked);
 }
 
 // A knock-back on the fallen hero knocks it down for 100 s (a dead unit's

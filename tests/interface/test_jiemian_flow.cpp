@@ -197,7 +197,7 @@ TEST_F(Flow, NextLevelUnlocksHero16AfterLevel16AndHero15FromLevel5) {
   EXPECT_EQ(w().scene_name(), "rouge1");
 }
 
-TEST_F(Flow, PauseLabelShowsChapterAndStageAndResumeSetsSpeed1) {
+TEST_F(Flow, PauseLabelShowsChapterAndStageAndResumeGivesBackTheClockUnderIt) {
   level_controller(5);
   ui().guankajiemian();
   w().set_time_scale(3.0f);
@@ -207,8 +207,11 @@ TEST_F(Flow, PauseLabelShowsChapterAndStageAndResumeSetsSpeed1) {
   EXPECT_TRUE(screen_shown(3)) << "over the level screen";
   EXPECT_FLOAT_EQ(w().time_scale(), 0.0f);
   press(screens + "zanting/jixu");
-  EXPECT_FLOAT_EQ(w().time_scale(), 1.0f);
+  EXPECT_FLOAT_EQ(w().time_scale(), 3.0f) << "the speed the game ran at";
   EXPECT_FALSE(screen_shown(4));
+  EXPECT_TRUE(screen_shown(3));
+  ui().jixu_youxi();  // the way to the main menu
+  EXPECT_FLOAT_EQ(w().time_scale(), 1.0f);
   for (auto [level, label] : {std::pair{1, "0-1"}, std::pair{6, "1-2"}, std::pair{16, "3-4"}}) {
     level_controller(level);
     ui().shop_Pause();

@@ -76,6 +76,21 @@ TEST_F(HeroPage, Hero12CostsExactly5000OnceAndNeverTwice) {
   EXPECT_FALSE(on(50));
 }
 
+// Bought, the hero is shown owned and ready to play at once, without a
+// second press on its portrait.
+TEST_F(HeroPage, ABoughtHeroIsShownOwnedAndPlayableAtOnce) {
+  pick(12);
+  s().jinbi_shuliang = 5000;
+  press(page + "goumai");
+  ASSERT_EQ(s().juese_str[3], "3#1");
+  EXPECT_TRUE(on(52)) << "owned";
+  EXPECT_FALSE(on(50)) << "nothing left to buy";
+  ASSERT_TRUE(on(51)) << "the play control";
+  press(page + "chuzhan");
+  EXPECT_TRUE(screen_shown(2)) << "the level loads with hero 12";
+  EXPECT_EQ(s().juese_leixing, 12);
+}
+
 TEST_F(HeroPage, ProgressHeroesShowTheirHintAndThePlayControlButNoOwnedMarkWhileLocked) {
   pick(15);
   EXPECT_EQ(text(62), "0");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "interface/yuyan_shuxing.hpp"
 #include "interface_fixture.hpp"
 #include "runs/rouge_shuxing.hpp"
 #include "runs/shengcheng_guai.hpp"
@@ -272,9 +273,8 @@ TEST_F(CardView, LinesGoToTheirSectionsInColumnOrderWithTheirLabels) {
   EXPECT_EQ(lines(c, 0), (std::vector<std::string>{"Rebound three times", "Bounces off walls three times"}))
       << "a label with a description adds its heading and text";
   EXPECT_EQ(lines(c, 3), std::vector<std::string>{"Chance=35"});
-  EXPECT_EQ(lines(c, 2), (std::vector<std::string>{"Target=Targets the enemy", "Category=0"}))
-      << "value-named columns 81 and 90 show even at 0, by their value's name; a value without a name keeps "
-         "its number";
+  EXPECT_EQ(lines(c, 2), (std::vector<std::string>{"Target=Targets the enemy", "Triggers=On the sixth combo hit"}))
+      << "value-named columns 81 and 90 show even at 0, by their value's name";
   EXPECT_EQ(c.object().get_component<engine::image>()->sprite, "ka_tupian3");
 
   c.zhixing(row({{20, "100"}, {11, "5"}, {19, "0.25"}}));
@@ -282,7 +282,40 @@ TEST_F(CardView, LinesGoToTheirSectionsInColumnOrderWithTheirLabels) {
   EXPECT_TRUE(lines(c, 3).empty()) << "a sure chance is not shown";
   EXPECT_EQ(lines(c, 4), std::vector<std::string>{"Duration=5"});
   EXPECT_EQ(lines(c, 1), std::vector<std::string>{"Chance to trigger=0.25"});
-  EXPECT_EQ(lines(c, 2), (std::vector<std::string>{"Target=Targets the bearer", "Category=0"}));
+  EXPECT_EQ(lines(c, 2), (std::vector<std::string>{"Target=Targets the bearer", "Triggers=On the sixth combo hit"}));
+
+  c.zhixing(row({{81, "7"}}));
+  frames(1);
+  EXPECT_EQ(lines(c, 2), (std::vector<std::string>{"Target=7", "Triggers=On the sixth combo hit"}))
+      << "a value the table does not name keeps its number";
+}
+
+// Every card the shipped pool offers says when it fires in words, in every
+// language table, never as a bare category number.
+TEST_F(CardView, EveryOfferedCardNamesWhenItFiresInEveryLanguage) {
+  const std::vector<int> pool = ui().ints__();
+  const std::set<int> rows(pool.begin(), pool.end());
+  ASSERT_FALSE(rows.empty());
+  rouge_shuxing& c = card(15);
+  for (int language = 0; language < 6; ++language) {
+    SCOPED_TRACE(language);
+    engine::game_object* pick = ui().gezi_at(58 + static_cast<std::size_t>(language));
+    ASSERT_NE(pick, nullptr);
+    pick->get_component<yuyan_shuxing>()->zhixing();
+    const std::string label = m().fanyi_peibiao_str.cell(315, 0);
+    std::set<std::string> seen;
+    std::vector<std::string> bare;
+    for (int r : rows) {
+      c.zhixing(r);
+      std::string value;
+      for (const std::string& l : lines(c, 2))
+        if (l.rfind(label + "=", 0) == 0) value = l.substr(label.size() + 1);
+      if (value.empty() || value.find_first_not_of("0123456789.-") != 0) bare.push_back(std::to_string(r) + "=" + value);
+      seen.insert(value);
+    }
+    EXPECT_EQ(bare, std::vector<std::string>{}) << "rows whose trigger line is missing or a number";
+    EXPECT_GE(seen.size(), 5u) << "the pool's cards fire at several moments";
+  }
 }
 
 TEST_F(CardView, LabelTableCoversTheSharedAndValueDependentRows) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/audio.hpp"
+#include "interface/beibao_gezi.hpp"
 #include "interface/ui_kongzhi.hpp"
 #include "interface_fixture.hpp"
 
@@ -82,7 +84,7 @@ TEST_F(BattleUi, SpeedButtonCyclesOneToFourForADiamondEachAndIsFreeInTheDesktopB
   EXPECT_EQ(s().zuanshi, 0);
 }
 
-TEST_F(BattleUi, PauseAndSlowMotionReturnToTheChosenSpeedAndTheSpeedButtonWaitsMeanwhile) {
+TEST_F(BattleUi, PauseAndSlowMotionReturnToTheChosenSpeedAndTheSpeedButtonStepsOutOfSlowMotion) {
   m().shouji_pc = 2;
   tap("mianban/hud/jiasu");
   tap("mianban/hud/jiasu");
@@ -100,13 +102,17 @@ TEST_F(BattleUi, PauseAndSlowMotionReturnToTheChosenSpeedAndTheSpeedButtonWaitsM
 
   tap("mianban/hud/huanman");
   EXPECT_FLOAT_EQ(w().time_scale(), 0.2f);
-  m().shouji_pc = 1;
-  s().zuanshi = 5;
-  bui().jiasu();
-  EXPECT_FLOAT_EQ(w().time_scale(), 0.2f);
-  EXPECT_EQ(s().zuanshi, 5) << "nothing spent while slowed";
   bui().jixu_youxi();
   EXPECT_FLOAT_EQ(w().time_scale(), 3.0f);
+
+  // a step in slow motion sets the new speed, as the label then says
+  tap("mianban/hud/huanman");
+  m().shouji_pc = 1;
+  s().zuanshi = 5;
+  tap("mianban/hud/jiasu");
+  EXPECT_FLOAT_EQ(w().time_scale(), 4.0f);
+  EXPECT_EQ(label(58), "x4");
+  EXPECT_EQ(s().zuanshi, 4);
 }
 
 TEST_F(BattleUi, APanelOpenedOverThePauseClosesBackToThePause) {
@@ -149,6 +155,8 @@ TEST_F(BattleUi, VolumeSlidersStartFromTheSavedVolumesAndDriveTheMixer) {
   EXPECT_FLOAT_EQ(s().yinyue, 0.7f);
   EXPECT_FLOAT_EQ(*m().mix->get_float("Music"), 0.3f);
   EXPECT_FLOAT_EQ(*m().sfx->get_float("SFX"), 0.7f);
+  engine::audio_source& music = *m().AudioSource_1;
+  EXPECT_FLOAT_EQ(music.audible_level(), 0.7f) << "the music plays at what the slider shows";
 
   engine::pointer_drag(slider(54).object(), 0.9f);
   engine::pointer_drag(slider(55).object(), 0.1f);
@@ -156,6 +164,7 @@ TEST_F(BattleUi, VolumeSlidersStartFromTheSavedVolumesAndDriveTheMixer) {
   EXPECT_FLOAT_EQ(s().yinxiao, 0.9f);
   EXPECT_FLOAT_EQ(s().yinyue, 0.1f);
   EXPECT_FLOAT_EQ(*m().mix->get_float("Music"), 0.9f);
+  EXPECT_FLOAT_EQ(music.audible_level(), 0.1f);
   EXPECT_EQ(saved_settings().yinxiao, 1.0f) << "the sliders never save";
 
   tap("mianban/shezhi/guanbi");
@@ -206,18 +215,30 @@ TEST_F(BattleUi, StarsAndSmallHelpers) {
 
 TEST_F(BattleUi, BuildingRewardConfirmRecordsBothStringsAndRestoresTheSpeed) {
   level_controller(1);
-  bui().rouge_str = {"a#1", "b#2"};
   bui().rouge_leixing = 1;
   bui().jiasu1 = 2.0f;
   bui().gezi_at(41)->set_active(true);
   w().set_time_scale(0.0f);
-  bui().rouge_queding();
+  tap("jianzhu_jiangli/queding");
   cundang& run = *m().guanka_cundang[1];
-  EXPECT_EQ(run.npc_rouge_fangzishuju, std::vector<std::string>{"b#2"});
-  EXPECT_EQ(run.guai_rouge_fanzishuju, std::vector<std::string>{"a#1"});
+  EXPECT_EQ(run.npc_rouge_fangzishuju, std::vector<std::string>{"5#1"}) << "the shipped strings, crossed by the kind";
+  EXPECT_EQ(run.guai_rouge_fanzishuju, std::vector<std::string>{"2#1"});
   EXPECT_FALSE(bui().gezi_at(41)->active_self());
   EXPECT_FLOAT_EQ(w().time_scale(), 2.0f);
   EXPECT_EQ(shown_panels(), (std::vector<int>{0, 6}));
+}
+
+}  // namespace
+
+namespace {
+
+// The piece template of a type: building pieces first, then item pieces,
+// else the first building piece.
+TEST_F(BattleUi, PieceTemplateOfATypeLooksAtBuildingsThenItems) {
+  auto type_of = [](engine::game_object* o) { return o ? o->get_component<beibao_gezi>()->zhuangbei_leixing : -1; };
+  EXPECT_EQ(type_of(bui().gezi_ui_jianzhu_leixing(5)), 5);
+  EXPECT_EQ(type_of(bui().gezi_ui_jianzhu_leixing(86)), 86) << "an item piece";
+  EXPECT_EQ(type_of(bui().gezi_ui_jianzhu_leixing(999)), 2) << "none of that type: the first building piece";
 }
 
 }  // namespace

@@ -177,4 +177,47 @@ TEST_F(texing_test, a_ranged_boss_charges_its_volley_before_the_shot) {
   EXPECT_EQ(monster(r(), 146, engine::vec3(110.0f, 0.0f, 8.0f)).dulong_yuzhiti_weizhi_kaishi, 0);
 }
 
+// Void brutes and the last two bosses wear a trait that, once it has run,
+// sends out a spinning blade every so often; it hurts a hero standing by.
+TEST_F(texing_test, void_brutes_and_the_last_bosses_send_out_spinning_blades) {
+  guaishuxing& h = hero(engine::vec3(100.0f, 0.0f, 0.0f));
+  h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 10000.0f;
+  h.shanbi_lv = 0.0f;
+  guaishuxing& brute = monster(r(), 123, engine::vec3(101.5f, 0.0f, 0.0f));
+  brute.yidong_sudu = 0.0f;
+  seconds(1.5f);
+  ASSERT_TRUE(brute.meiyoukaigua_bool);
+  const float before = h.dangqian_shengmingzhi;
+  std::size_t blades = 0;
+  for (int f = 0; f < 60 * 22 && (blades == 0 || h.dangqian_shengmingzhi >= before); ++f) {
+    brute.gongji_sudu_jiance0 = w().time() + 1000.0f;  // its own attacks held
+    hero(engine::vec3(100.0f, 0.0f, 0.0f));
+    frames(1);
+    blades = std::max(blades, named(template_name(11)).size());
+  }
+  EXPECT_GE(blades, 1u);
+  EXPECT_LT(h.dangqian_shengmingzhi, before);
+  const std::vector<std::pair<int, bool>> bosses = {{146, false}, {147, false}, {148, true}, {149, true}};
+  for (auto [row, spins] : bosses) {
+    guaishuxing& b = monster(r(), row, engine::vec3(90.0f + 4.0f * static_cast<float>(row - 146), 0.0f, 10.0f));
+    seconds(1.5f);
+    EXPECT_EQ(b.meiyoukaigua_bool, spins) << "boss " << row;
+  }
+}
+
+// Ember and void archers aim by themselves: the trait, once run, makes their
+// shots seek the target.
+TEST_F(texing_test, later_archers_shots_seek_their_target) {
+  for (auto [row, seeks] : std::vector<std::pair<int, bool>>{{52, false}, {76, false}, {100, true}, {124, true}}) {
+    SCOPED_TRACE(row);
+    guaishuxing& a = monster(r(), row, engine::vec3(100.0f, 0.0f, 6.0f));
+    seconds(1.5f);
+    EXPECT_EQ(a.zidongmiaozhun_bool, seeks);
+    const auto& step = a.buff_Shujus_yidong.at(static_cast<std::size_t>(std::max(a.comb_int, 0)));
+    EXPECT_EQ(std::any_of(step.begin(), step.end(), [](const auto& r) { return r && r->zidan_num == 139; }), seeks);
+    w().destroy(&a.object());
+    frames(1);
+  }
+}
+
 }  // namespace

@@ -67,8 +67,8 @@ TEST_F(run_test, level_start_records_the_level_and_reads_the_hazard_periods) {
   EXPECT_EQ(c.xiaoguanka, 3);
   EXPECT_EQ(log.count("outside 1-16"), 1);
   EXPECT_EQ(m().shezhi_cundang->cundang_guanka, 17);
-  EXPECT_FLOAT_EQ(c.rongyan_time, m().buff_fuzhi_num(120, glm::vec3(0.0f))->lie(82));
-  EXPECT_FLOAT_EQ(c.daofeng_time, m().buff_fuzhi_num(142, glm::vec3(0.0f))->lie(82));
+  EXPECT_FLOAT_EQ(c.weixian(3)->time, m().buff_fuzhi_num(120, glm::vec3(0.0f))->lie(82));
+  EXPECT_FLOAT_EQ(c.weixian(26)->time, m().buff_fuzhi_num(142, glm::vec3(0.0f))->lie(82));
 }
 
 // Each shipped hero, created by a level start, is whole a few seconds in: an
@@ -305,7 +305,7 @@ TEST_F(run_test, the_kill_zone_kills_monsters_removes_pets_and_spares_the_hero) 
   EXPECT_FALSE(h.siwang_bool);
 }
 
-TEST_F(run_test, the_portal_wins_only_at_normal_speed) {
+TEST_F(run_test, the_portal_wins_whenever_the_clock_runs) {
   level(1);
   auto& portal_obj = w().create_object("chuansongmen");
   portal_obj.set_position(engine::vec3(50.0f, 0.0f, 0.0f));
@@ -314,10 +314,7 @@ TEST_F(run_test, the_portal_wins_only_at_normal_speed) {
   b.is_trigger = true;
   auto& portal = portal_obj.add_component<chuansongmen_shuxing>();
   hero(engine::vec3(50.0f, 0.0f, 0.0f));
-  w().set_time_scale(2.0f);
-  frames(10);
-  EXPECT_FALSE(portal.guanbi);
-  w().set_time_scale(1.0f);
+  w().set_time_scale(2.0f);  // a paid speed
   frames(3);
   EXPECT_TRUE(portal.guanbi);
   EXPECT_FLOAT_EQ(w().time_scale(), 0.0f);  // the victory screen took over

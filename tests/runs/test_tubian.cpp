@@ -13,6 +13,7 @@
 #include "runs/tubian_shuxing.hpp"
 #include "units/guai_gongji_buff.hpp"
 #include "units/lizi_shuxing.hpp"
+#include "units/zidan_shuxing.hpp"
 
 namespace {
 
@@ -452,10 +453,10 @@ protected:
 
 TEST_F(driver_test, an_active_hazard_strikes_the_room_once_a_period) {
   ASSERT_EQ(r().wancheng_bool, 1);
-  const float period = c().rongyan_time;
+  const float period = c().weixian(3)->time;
   const int lava = cast_template(120);
   c().tubian_sudukuangmo(3);
-  c().rongyan_time0 = w().time();
+  c().weixian(3)->time0 = w().time();
   // the pool comes a warning after the firing
   seconds(period - 0.1f);
   EXPECT_TRUE(made_from(lava).empty());
@@ -470,18 +471,35 @@ TEST_F(driver_test, an_active_hazard_strikes_the_room_once_a_period) {
   EXPECT_LE(made_from(lava).size(), 1u);
 }
 
+// Every hazard strikes when it falls due, from the template its row names,
+// on the side it is meant to hurt, and whoever it reaches feels it: each
+// case stands a unit where the first cast lands or passes and watches it.
 TEST_F(driver_test, each_active_hazard_casts_its_row_when_it_falls_due) {
+  // what the struck unit shows over the next seconds
+  struct felt {
+    float lost = 0.0f;    // health
+    float moved = 0.0f;   // flat distance from where it stood
+    bool dazed = false, slowed = false, exposed = false;
+  };
   struct hazard_case {
     int id, row;
-    float changjing_kaishi::*time0;
     bool hurts_monsters;
+    float min_lost;       // at least this much health goes
+    float min_moved;      // and it is moved at least this far
+    bool dazed, slowed, exposed;
+    bool aimed = false;   // cast at the hero where it stands: it stays there
   };
   const std::vector<hazard_case> cases = {
-      {5, 122, &changjing_kaishi::shijianniuqu_time0, false},
-      {16, 132, &changjing_kaishi::longjuanfengbao_time0, false},
-      {24, 140, &changjing_kaishi::dianciquyu_time0, false},
-      {25, 141, &changjing_kaishi::kuangrezhanqu_time0, true},  // it burns the monsters
-      {26, 142, &changjing_kaishi::daofeng_time0, false},
+      {3, 120, false, 20.0f, 0.0f, false, false, false},
+      {5, 122, false, 10.0f, 0.0f, false, true, false},
+      {9, 124, false, 60.0f, 0.0f, false, false, false},
+      {10, 126, false, 10.0f, 0.0f, true, false, false, true},
+      {11, 127, false, 30.0f, 0.0f, false, true, false},
+      {16, 132, false, 10.0f, 1.0f, false, false, false},
+      {19, 135, false, 5.0f, 0.0f, false, false, true},
+      {24, 140, false, 10.0f, 0.0f, true, false, false},
+      {25, 141, true, 10.0f, 0.0f, false, false, false},  // it burns the monsters
+      {26, 142, false, 5.0f, 0.0f, false, false, false},
   };
   // The side a cast strikes: a projectile by its layer, a particle attack by
   // its collision side.
@@ -489,31 +507,103 @@ TEST_F(driver_test, each_active_hazard_casts_its_row_when_it_falls_due) {
     if (auto* l = o.get_component_in_children<lizi_shuxing>(true)) return l->lay_leixing == 1;
     return o.layer == jingtougenzong::lay_int_play_wuqi;
   };
+  guaishuxing& h = *m().player;
+  h.shanbi_lv = 0.0f;  // every hit lands
+  // the room's own monsters are held still, and while they live no wave follows
+  for (const auto& g : r().guaizong)
+    if (g) g->set_active(false);
   for (const hazard_case& k : cases) {
     SCOPED_TRACE("mutation " + std::to_string(k.id));
     const int tpl = cast_template(k.row);
     ASSERT_TRUE(made_from(tpl).empty());
+    // the hero stands in the room's middle; hazards aimed at it find it there
+    hero(r().shengcheng_quyu[r().shengcheng_quyu.size() / 2]);
+    h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 10000.0f;
+    frames(2);
     c().tubian_sudukuangmo(k.id);
-    c().*k.time0 = w().time() - 1000.0f;
+    c().weixian(k.id)->time0 = w().time() - 1000.0f;
     frames(1);
-    EXPECT_FLOAT_EQ(c().*k.time0, w().time()) << "fired in that frame";
+    EXPECT_FLOAT_EQ(c().weixian(k.id)->time0, w().time()) << "fired in that frame";
     std::vector<engine::game_object*> casts;
-    for (int f = 0; f < 120 && casts.empty(); ++f) {  // past any warning
+    for (int f = 0; f < 180 && casts.empty(); ++f) {  // past any warning
       frames(1);
       casts = made_from(tpl);
     }
     ASSERT_FALSE(casts.empty());
     EXPECT_LE(static_cast<float>(casts.size()), m().jineng_shanghaishuxing_peibiao_str.cell_float(k.row, 86));
     for (engine::game_object* o : casts) EXPECT_EQ(hurts_monsters(*o), k.hurts_monsters);
+    // the victim stands where a cast is, a little ahead of a moving one, on
+    // a stretch no rock or wall cuts (a low shot ends on them)
+    auto spot = [](engine::game_object& cast) {
+      engine::vec3 p = cast.position();
+      if (auto* z = cast.get_component<zidan_shuxing>(); z && z->speed > 0.0f) {
+        engine::vec3 f = cast.forward();
+        f.y = 0.0f;
+        if (glm::length(f) > 1e-3f) p += glm::normalize(f) * 1.5f;
+      }
+      return p;
+    };
+    constexpr std::uint32_t blocks = (1u << 11) | (1u << jingtougenzong::lay_int_weiqiang);
+    engine::vec3 at = spot(*casts[0]);
+    for (engine::game_object* cast : casts)
+      if (engine::physics::of(w()).overlap_capsule(cast->position(), spot(*cast), 0.8f, blocks).empty()) {
+        at = spot(*cast);
+        break;
+      }
+    guaishuxing* victim = &h;
+    if (k.hurts_monsters) {
+      victim = &monster(r(), at);
+      victim->shanbi_lv = 0.0f;
+      victim->yidong_sudu = 0.0f;  // it stands where the blast comes
+      frames(1);
+    }
+    if (k.aimed) {
+      at = h.object().position();
+    } else {
+      at.y = victim->object().position().y;
+      victim->object().set_position(at);
+      if (victim->rig) victim->rig->velocity = engine::vec3(0.0f);
+    }
+    engine::ref<guaishuxing> v(victim);
+    const float before = victim->dangqian_shengmingzhi;
+    felt got;
+    for (int f = 0; f < 180 && v; ++f) {
+      frames(1);
+      const engine::vec3 p = v->object().position();
+      got.lost = std::max(got.lost, before - v->dangqian_shengmingzhi);
+      got.moved = std::max(got.moved, glm::length(engine::vec2(p.x - at.x, p.z - at.z)));
+      got.dazed = got.dazed || v->stunned();
+      got.slowed = got.slowed || v->yidong_sudu_baifenbi < 1.0f;
+      got.exposed = got.exposed || v->yishang > 0.0f;
+    }
+    EXPECT_GE(got.lost, k.min_lost);
+    EXPECT_GE(got.moved, k.min_moved);
+    if (k.dazed) EXPECT_TRUE(got.dazed);
+    if (k.slowed) EXPECT_TRUE(got.slowed);
+    if (k.exposed) EXPECT_TRUE(got.exposed);
     c().tubian_shanchu(k.id);
+    if (v && k.hurts_monsters) w().destroy(&v->object());
     for (int f = 0; f < 600 && !made_from(tpl).empty(); ++f) frames(1);
   }
+}
+
+// Reinforcements are monsters: a batch walks into the fighting room.
+TEST_F(driver_test, reinforcements_join_the_fighting_room) {
+  for (const auto& g : r().guaizong)
+    if (g) g->set_active(false);
+  const std::size_t before = r().guaizong.size();
+  c().tubian_sudukuangmo(8);
+  c().weixian(8)->time0 = w().time() - 1000.0f;
+  frames(1);
+  EXPECT_FLOAT_EQ(c().weixian(8)->time0, w().time());
+  seconds(3.0f);  // their spawn warning
+  EXPECT_GT(r().guaizong.size(), before);
 }
 
 TEST_F(driver_test, blade_winds_cross_the_room_diagonally) {
   c().tubian_sudukuangmo(26);
   const engine::bounds box = r().bounds_box->bounds();
-  c().daofeng_time0 = w().time() - 1000.0f;
+  c().weixian(26)->time0 = w().time() - 1000.0f;
   frames(2);  // fired, then released the next frame: the row has no warning
   const int tpl = cast_template(142);
   std::vector<engine::game_object*> blades = made_from(tpl);
@@ -540,7 +630,7 @@ TEST_F(driver_test, the_purifying_beam_is_a_warned_shot_at_the_hero) {
   frames(2);
   const engine::vec3 target = h.object().position();
   c().tubian_sudukuangmo(10);
-  c().jinghuaguangshu_time0 = w().time() - 1000.0f;
+  c().weixian(10)->time0 = w().time() - 1000.0f;
   const std::size_t warnings = decals().size();
   frames(1);
   const int beam = cast_template(126);
@@ -567,7 +657,7 @@ TEST_F(driver_test, the_purifying_beam_hurts_and_dazes_a_hero_who_stays) {
   frames(2);
   const float before = h.dangqian_shengmingzhi;
   c().tubian_sudukuangmo(10);
-  c().jinghuaguangshu_time0 = w().time() - 1000.0f;
+  c().weixian(10)->time0 = w().time() - 1000.0f;
   frames(1);
   seconds(1.2f);  // its warning
   ASSERT_EQ(made_from(cast_template(126)).size(), 1u);
@@ -583,10 +673,10 @@ TEST_F(driver_test, the_purifying_beam_hurts_and_dazes_a_hero_who_stays) {
 TEST_F(driver_test, hazards_due_together_fire_in_the_table_order_in_one_frame) {
   c().tubian_sudukuangmo(24);  // activated first, yet fires after 16
   c().tubian_sudukuangmo(16);
-  c().dianciquyu_time0 = c().longjuanfengbao_time0 = w().time() - 1000.0f;
+  c().weixian(24)->time0 = c().weixian(16)->time0 = w().time() - 1000.0f;
   frames(1);
-  EXPECT_FLOAT_EQ(c().dianciquyu_time0, w().time());
-  EXPECT_FLOAT_EQ(c().longjuanfengbao_time0, w().time());
+  EXPECT_FLOAT_EQ(c().weixian(24)->time0, w().time());
+  EXPECT_FLOAT_EQ(c().weixian(16)->time0, w().time());
   frames(1);  // neither has a warning: both come in the next frame
   const std::string tornado = m().zidan_yuzhiti[static_cast<std::size_t>(cast_template(132))]->name;
   const std::string orb = m().zidan_yuzhiti[static_cast<std::size_t>(cast_template(140))]->name;
@@ -603,12 +693,12 @@ TEST_F(driver_test, the_clearing_frame_fires_no_hazard) {
   frames(1);  // they go at the end of this frame
   c().tubian_sudukuangmo(3);
   const float due = w().time() - 1000.0f;
-  c().rongyan_time0 = due;
+  c().weixian(3)->time0 = due;
   frames(1);
   EXPECT_EQ(r().wancheng_bool, 2);
-  EXPECT_EQ(c().rongyan_time0, due);
+  EXPECT_EQ(c().weixian(3)->time0, due);
   frames(5);
-  EXPECT_EQ(c().rongyan_time0, due) << "a cleared room has no hazards";
+  EXPECT_EQ(c().weixian(3)->time0, due) << "a cleared room has no hazards";
 }
 
 TEST_F(driver_test, every_five_seconds_a_monster_is_sent_after_the_hero) {

@@ -7,6 +7,7 @@
 #include "runs/shengcheng_guai.hpp"
 #include "units/chongwu_bozhuo.hpp"
 #include "units/guai_gongji_buff.hpp"
+#include "units/jineng_lie.hpp"
 
 namespace {
 
@@ -219,6 +220,21 @@ TEST_F(Capture, the_pet_buff_comes_after_one_second_and_never_for_a_capture_that
   frames(62);
   ASSERT_EQ(buffs(), before + 1);
   EXPECT_EQ(g.gongji_buff->buffshuju.back()->zidan_num, 600);
+}
+
+// The draw reaches the reward pool's short rows too: a pet keeps what it drew.
+TEST_F(Capture, a_pet_keeps_its_pet_buff_for_good) {
+  guaishuxing& g = monster(4.0f);
+  const float blow = g.dangqian_shanghai;
+  hero->mubiao_tra = g.col.get();
+  rng().push_float(1.0f);
+  rng().push_int(570);  // a reward row that lasts 3 s on a card: +20 % damage
+  hero->bozhuo_kaishi();
+  hold(&g, 4.0f, 100);
+  ASSERT_EQ(g.guai_npc_shuxing, 2);
+  seconds(10.0f);
+  EXPECT_GT(g.dangqian_shanghai, blow) << "still hits harder long after";
+  EXPECT_FLOAT_EQ(m->buff_fuzhi_num(570, vec3(0.0f))->lie(jineng_lie::duration), 3.0f) << "the card row is untouched";
 }
 
 TEST_F(Capture, a_target_that_dies_or_goes_ends_the_capture_and_hides_its_beams) {

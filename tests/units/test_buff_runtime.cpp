@@ -51,6 +51,64 @@ TEST_F(Buffs, TimedBuffAddsTicksAndIsUndoneExactlyAtExpiry) {
   EXPECT_FLOAT_EQ(monster.dangqian_shengmingzhi, health);
 }
 
+// Every column a timed buff changes is taken back, to the value it had, on
+// the first frame past the buff's length and not a frame before.
+TEST_F(Buffs, EachColumnATimedBuffChangesIsBackExactlyAtExpiry) {
+  struct column_case {
+    int column;
+    float value;
+    float (*read)(const guaishuxing&);
+  };
+  const column_case cases[] = {
+      {lie::attack_speed_pct, 0.5f, [](const guaishuxing& g) { return g.gongjisudu_baifenbi; }},
+      {lie::move_speed, 1.5f, [](const guaishuxing& g) { return g.yidong_sudu; }},
+      {lie::move_speed_pct, -0.3f, [](const guaishuxing& g) { return g.yidong_sudu_baifenbi; }},
+      {lie::damage_add, 4.0f, [](const guaishuxing& g) { return g.dangqian_shanghai; }},
+      {lie::damage_pct, 0.5f, [](const guaishuxing& g) { return g.dangqian_shanghai; }},
+      {lie::max_health, 40.0f, [](const guaishuxing& g) { return g.yuanshi_shengmingzhi; }},
+      {lie::energy, 20.0f, [](const guaishuxing& g) { return g.yuanshi_nengliang; }},
+      {lie::vulnerability, 0.25f, [](const guaishuxing& g) { return g.yishang; }},
+      {lie::crit_multiplier, 0.5f, [](const guaishuxing& g) { return g.baoji_shanghai; }},
+      {lie::crit_chance, 0.2f, [](const guaishuxing& g) { return g.baoji_gailv; }},
+      {lie::heal_per_attack, 3.0f, [](const guaishuxing& g) { return g.gongji_huixue; }},
+      {lie::lifesteal, 0.1f, [](const guaishuxing& g) { return g.shengming_qiequ; }},
+      {lie::skill_trigger_chance, 0.15f, [](const guaishuxing& g) { return g.jineng_chufa_gailv; }},
+      {lie::dodge, 0.3f, [](const guaishuxing& g) { return g.shanbi_lv; }},
+      {lie::death_cast_counter, 2.0f, [](const guaishuxing& g) { return static_cast<float>(g.tubian_jiaotu_int); }},
+      {lie::self_destruct_counter, 1.0f,
+       [](const guaishuxing& g) { return static_cast<float>(g.tubian_zihuichengxu); }},
+      {lie::avenger_counter, 3.0f, [](const guaishuxing& g) { return static_cast<float>(g.tubian_fuchouzhanshi); }},
+      {lie::recurring_shield, 2.0f, [](const guaishuxing& g) { return g.jixingbuding_time; }},
+  };
+  for (const column_case& c : cases) {
+    SCOPED_TRACE("column " + std::to_string(c.column));
+    guaishuxing& g = unit(0, {0, 0, 0}, 100.0f);
+    g.yuanshi_shanghai = 10.0f;
+    g.shanghai_shuaxin(0.0f, 0.0f);
+    const float before = c.read(g);
+    give(g, record({{c.column, c.value}, {lie::duration, 2.0f}}));
+    guai_gongji_buff& rt = runtime(g);
+    ASSERT_EQ(rt.buffshuju.size(), 1u);
+    const float on = c.read(g);
+    EXPECT_NE(on, before) << "the buff changed nothing";
+    const float start = rt.buffshuju[0]->buff_time0;
+    float last_on = w().time();
+    bool held = true;
+    while (!rt.buffshuju.empty() && w().time() - start < 3.0f) {
+      held = held && c.read(g) == on;
+      last_on = w().time();
+      frames(1);
+    }
+    EXPECT_TRUE(held) << "the change did not hold while the buff ran";
+    ASSERT_TRUE(rt.buffshuju.empty()) << "never undone";
+    EXPECT_LE(last_on - start, 2.0f) << "still on past its length";
+    EXPECT_GT(w().time() - start, 2.0f) << "undone before its length ran out";
+    EXPECT_FLOAT_EQ(c.read(g), before);
+    w().destroy(&g.object());
+    frames(1);
+  }
+}
+
 TEST_F(Buffs, PermanentBuffNeverExpiresUntilTheRuntimeEnds) {
   guaishuxing& hero = unit(1);
   auto r = record({{lie::permanent, 1.0f}, {lie::duration, 0.0f}, {lie::crit_chance, 0.25f},
