@@ -75,9 +75,9 @@ int main(int argc, char** argv) {
   int hero = 0;
   int start_level = 0;
   auto* autoplay_opt = app.add_flag("--autoplay", autoplay, "a bot plays from the main menu through the levels");
-  auto* levels_opt = app.add_option("--levels", levels, "levels the bot plays (default 1)")
-                         ->check(command_line::whole_number(1, last_level, "a number of levels"))
-                         ->needs(autoplay_opt);
+  app.add_option("--levels", levels, "levels the bot plays (default 1)")
+      ->check(command_line::whole_number(1, last_level, "a number of levels"))
+      ->needs(autoplay_opt);
   auto* save_opt = app.add_option("--save-dir", save_dir,
                                   "save folder (default $XDG_DATA_HOME/kervalo, else $HOME/.local/share/kervalo)");
   auto* hero_opt =
@@ -103,7 +103,6 @@ int main(int argc, char** argv) {
                                  "game seconds to run (default 10; with --autoplay 900 per level, after which "
                                  "the bot gives up)")
                       ->check(command_line::number(0.0, most_seconds, "a number of seconds"));
-  (void)levels_opt;
   if (int code = command_line::parse(app, argc, argv); code >= 0) return code;
   // the bot stops when its levels are won; its time limit only catches a stuck run
   if (autoplay && max_opt->count() == 0) max_seconds = seconds_per_level * levels;

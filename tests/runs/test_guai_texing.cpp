@@ -164,19 +164,34 @@ TEST_F(texing_test, a_later_charger_bursts_forward_as_it_dashes_and_the_burst_hu
 }
 
 TEST_F(texing_test, a_later_warlock_holds_a_beam_from_its_staff_at_close_range) {
-  guaishuxing& g = monster(r(), 81, engine::vec3(100.0f, 0.0f, 0.0f));
-  frames(2);
-  const std::string beam = template_name(g.buff_Shujus_yidong_weizhi.at(0));
-  g.jinzhan_gongji();
-  const float busy = g.gongji_kaishi_yanchi_time;
+  // the hero a little beyond the staff's swing, where only the beam reaches
+  auto hurt_by_a_swing = [&](int row, float x, std::size_t* beams, bool* channelled) {
+    guaishuxing& h = *m().player;
+    h.object().set_position(engine::vec3(x, 0.0f, 3.0f));
+    if (h.rig) h.rig->velocity = engine::vec3(0.0f);
+    h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 1e6f;
+    h.shanbi_lv = 0.0f;
+    guaishuxing& g = monster(r(), row, engine::vec3(x, 0.0f, 0.0f));
+    frames(2);
+    g.mubiao_tra = h.col;
+    const std::string beam = template_name(g.buff_Shujus_yidong_weizhi.at(0));
+    const float before = h.dangqian_shengmingzhi;
+    g.jinzhan_gongji();
+    const float busy = g.gongji_kaishi_yanchi_time;
+    *beams = most_seen(beam, 2.0f, [&](engine::game_object&) { *channelled = *channelled || g.gongji_kaishi_yanchi_time > busy; });
+    w().destroy(&g.object());
+    frames(2);
+    return h.dangqian_shengmingzhi < before;
+  };
+  std::size_t beams = 0;
   bool channelled = false;
-  EXPECT_EQ(most_seen(beam, 2.0f, [&](engine::game_object&) { channelled = g.gongji_kaishi_yanchi_time > busy; }), 1u);
-  EXPECT_TRUE(channelled) << "the warlock holds still while the beam runs";
   // chapter 1's warlock only strikes with its staff
-  guaishuxing& early = monster(r(), 57, engine::vec3(105.0f, 0.0f, 5.0f));
-  frames(2);
-  early.jinzhan_gongji();
-  EXPECT_EQ(most_seen(beam, 2.0f), 0u);
+  EXPECT_FALSE(hurt_by_a_swing(57, 0.0f, &beams, &channelled)) << "out of the staff's reach";
+  EXPECT_EQ(beams, 0u);
+  channelled = false;
+  EXPECT_TRUE(hurt_by_a_swing(81, 40.0f, &beams, &channelled)) << "the beam reaches the hero";
+  EXPECT_EQ(beams, 1u);
+  EXPECT_TRUE(channelled) << "the warlock holds still while the beam runs";
 }
 
 TEST_F(texing_test, a_ranged_boss_charges_its_volley_before_the_shot) {

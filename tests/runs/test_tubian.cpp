@@ -578,9 +578,15 @@ TEST_F(driver_test, each_active_hazard_casts_its_row_when_it_falls_due) {
     }
     EXPECT_GE(got.lost, k.min_lost);
     EXPECT_GE(got.moved, k.min_moved);
-    if (k.dazed) EXPECT_TRUE(got.dazed);
-    if (k.slowed) EXPECT_TRUE(got.slowed);
-    if (k.exposed) EXPECT_TRUE(got.exposed);
+    if (k.dazed) {
+      EXPECT_TRUE(got.dazed);
+    }
+    if (k.slowed) {
+      EXPECT_TRUE(got.slowed);
+    }
+    if (k.exposed) {
+      EXPECT_TRUE(got.exposed);
+    }
     c().tubian_shanchu(k.id);
     if (v && k.hurts_monsters) w().destroy(&v->object());
     for (int f = 0; f < 600 && !made_from(tpl).empty(); ++f) frames(1);

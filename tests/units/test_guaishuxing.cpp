@@ -307,11 +307,12 @@ TEST_F(UnitSetUp, only_the_hero_starts_capped_by_the_carried_health) {
   struct health_case {
     int row;
     float carried;  // < 0: no run record for the level
-    float expected;
+    float expected;  // < 0: its full health
   };
-  // hero row 9 has 1200 health; boss row 147 has more than 1000 and starts whole
+  // hero row 9 has more than 800 and less than 5000 health; boss row 147 has
+  // more than 1000 and starts whole
   const std::vector<health_case> cases = {
-      {9, 800.0f, 800.0f}, {9, 5000.0f, 1200.0f}, {9, -1.0f, 1200.0f},
+      {9, 800.0f, 800.0f}, {9, 5000.0f, -1.0f}, {9, -1.0f, -1.0f},
       {147, 1000.0f, -1.0f}, {50, 1.0f, -1.0f},
   };
   for (const auto& c : cases) {

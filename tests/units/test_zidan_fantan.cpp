@@ -315,6 +315,37 @@ TEST_F(RollHitboxInLevel, the_free_trail_stops_when_its_time_is_up) {
   EXPECT_FLOAT_EQ(g.dangqian_shengmingzhi, full) << "no trail left to strike it";
 }
 
+// The trail's spray was so thin that a roll straight through a monster
+// often missed it.
+TEST_F(RollHitboxInLevel, a_free_trail_roll_through_a_monster_strikes_it_wherever_the_path_crosses_its_body) {
+  guaishuxing& h = ready_hero();
+  card(h, 401);
+  frames(2);
+  for (int spot = 0; spot < 9; ++spot) {
+    const float x = -0.8f + 0.2f * static_cast<float>(spot);
+    SCOPED_TRACE("the monster " + std::to_string(x) + " to the side of the path");
+    h.object().set_position(vec3(0.0f));
+    h.object().set_rotation(engine::identity_rotation());
+    if (h.rig) h.rig->velocity = vec3(0.0f);
+    guaishuxing& g = *w().instantiate(*m().xunzhao_guai(50), vec3(x, 0.0f, 3.0f), engine::identity_rotation())
+                          .get_component<guaishuxing>();
+    g.yidong_sudu = 0.0f;
+    g.yuanshi_shengmingzhi = g.dangqian_shengmingzhi = 1e6f;
+    seconds(1.2f);
+    const float full = g.dangqian_shengmingzhi;
+    h.fangun_cd0 = w().time() - 10.0f;
+    w().input().hold("W", true);  // the free trail steers the roll by the stick
+    press("K");
+    until_roll_ends(h);
+    w().input().hold("W", false);
+    ASSERT_GT(h.object().position().z, 5.0f) << "rolled past it";
+    seconds(0.5f);
+    EXPECT_LT(g.dangqian_shengmingzhi, full);
+    w().destroy(&g.object());
+    seconds(1.5f);
+  }
+}
+
 // The level table capped the modifiers below what the cards show: the
 // second free-trail card added nothing, daze read 2.5 of 3, escape 2 of 3.
 TEST_F(RollHitboxInLevel, every_roll_card_adds_to_the_roll_what_it_shows) {
