@@ -56,7 +56,7 @@ void make_templates(engine::world& w, jingtougenzong& m) {
   make_roll_templates(w, m);
   make_level_templates(w, m);
   // hero showcase models by hero slot
-  for (int hero = 9; hero <= 16; ++hero) m.wanjia_ui.emplace_back(&w.create_template("zhanshi_" + std::to_string(hero)));
+  for (int hero = hero_rows_first; hero <= hero_rows_last; ++hero) m.wanjia_ui.emplace_back(&w.create_template("zhanshi_" + std::to_string(hero)));
   // interface colours by number: 7 a room task not met, 8 met
   if (m.yanse.empty())
     m.yanse = {{1, 1, 1, 1},       {0.6f, 0.6f, 0.6f, 1}, {1, 0.85f, 0.2f, 1}, {0.3f, 0.6f, 1, 1},

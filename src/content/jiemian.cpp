@@ -163,10 +163,11 @@ void build_home_tabs(tree& t, game_object& menu) {
   // tab 7: hero page; its start control plays the chosen hero's level
   game_object& heroes = t.obj("yingxiong", tabs, false);
   t.label(51, "wenben", heroes);
-  for (std::size_t i = 0; i < 8; ++i) {
-    game_object& p = t.slot(24 + i, "touxiang" + std::to_string(9 + i), heroes);
+  for (std::size_t i = 0; i < unit_rows::hero_count; ++i) {
+    const int row = hero_rows_first + static_cast<int>(i);
+    game_object& p = t.slot(24 + i, "touxiang" + std::to_string(row), heroes);
     auto& pick = p.add_component<juese_xze>();
-    pick.juese_leixing = 9 + static_cast<int>(i);
+    pick.juese_leixing = row;
     pick.gameObjects.emplace_back(&t.obj("gaoliang", p, false));
     p.add_component<engine::button>().on_click.push_back([](game_object& self) {
       if (auto* h = self.get_component<juese_xze>()) h->zhixing();

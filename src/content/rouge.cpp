@@ -34,7 +34,7 @@ using J = jingtougenzong;
 using engine::game_object;
 using engine::vec3;
 
-constexpr int deco_layer = 11;
+constexpr int deco_layer = J::lay_int_zhuangshi;
 
 engine::material_ptr material(const std::string& name, const engine::vec4& colour) {
   auto m = std::make_shared<engine::material>();

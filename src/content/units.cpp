@@ -268,9 +268,10 @@ void apply_layer_collisions(engine::physics& p) {
   // A rolling hero (pass-through) meets nothing that fights; roll hitboxes meet
   // monsters, their shots, walls and decoration; minimap markers meet nothing.
   constexpr int def = J::lay_int_default, wall = J::lay_int_weiqiang, rebound = J::lay_int_fantan,
-                pass = J::lay_int_chuanyue, ground = J::lay_int_plan, deco = 11, hero = J::lay_int_play,
-                monster = J::lay_int_guai, hero_weapon = J::lay_int_play_wuqi, monster_weapon = J::lay_int_guai_wuqi,
-                tutorial = 16, mark = J::lay_int_xinbiao, barrier = pingzhang_shuxing::lay_int_pingzhang;
+                pass = J::lay_int_chuanyue, ground = J::lay_int_plan, deco = J::lay_int_zhuangshi,
+                hero = J::lay_int_play, monster = J::lay_int_guai, hero_weapon = J::lay_int_play_wuqi,
+                monster_weapon = J::lay_int_guai_wuqi, tutorial = J::lay_int_xinshou, mark = J::lay_int_xinbiao,
+                barrier = pingzhang_shuxing::lay_int_pingzhang;
   const std::array<int, 13> game_layers = {def,     wall,        rebound,        pass,     ground, deco,   hero,
                                            monster, hero_weapon, monster_weapon, tutorial, mark,   barrier};
   const std::vector<std::pair<int, int>> pairs = {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/shuzhi.hpp"
+#include "core/unit_rows.hpp"
 #include "engine/json_record.hpp"
 #include "engine/log.hpp"
 
@@ -107,7 +108,7 @@ std::string juese_str_moren(int slot) { return std::to_string(slot) + "#" + (slo
 void shezhi_cundang_jiancha(shezhi_cundang& r, const std::string& what) {
   clamp_int(r.guanka_int, 1, 16, "guanka_int", what);
   clamp_int(r.cundang_guanka, 1, 16, "cundang_guanka", what);
-  clamp_int(r.juese_leixing, 9, 16, "juese_leixing", what);
+  clamp_int(r.juese_leixing, unit_rows::hero_first, unit_rows::hero_last, "juese_leixing", what);
   clamp_volume(r.yinyue, "yinyue", what);
   clamp_volume(r.yinxiao, "yinxiao", what);
   // a negative balance would refuse every later payout, which adds through
@@ -116,9 +117,10 @@ void shezhi_cundang_jiancha(shezhi_cundang& r, const std::string& what) {
   clamp_int(r.jinengshu_fenshu, 0, most, "jinengshu_fenshu", what);
   clamp_int(r.zuanshi, 0, most, "zuanshi", what);
   clamp_int(r.jinbi_shuliang, 0, most, "jinbi_shuliang", what);
-  constexpr int slots = 8;
+  constexpr int slots = unit_rows::hero_count;
   if (r.juese_str.size() != slots) {
-    engine::log_warn(what + ": juese_str holds " + std::to_string(r.juese_str.size()) + " hero slots, not 8");
+    engine::log_warn(what + ": juese_str holds " + std::to_string(r.juese_str.size()) + " hero slots, not " +
+                     std::to_string(slots));
     r.juese_str.resize(slots);
   }
   for (int i = 0; i < slots; ++i) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/unit_rows.hpp"
+
 struct shezhi_cundang {
   int guanka_int = 1;
   int cundang_guanka = 1;
@@ -16,7 +18,7 @@ struct shezhi_cundang {
   int jinengshu_fenshu = 0;
   int zuanshi = 0;
   int jinbi_shuliang = 0;
-  int juese_leixing = 9;
+  int juese_leixing = unit_rows::hero_first;
   int fanyi_leixing = 0;
   int riqi = 0;
   bool shezhi_zidong = false;
@@ -55,8 +57,9 @@ std::string cundang_json(const cundang& r);
 bool cundang_json_duqu(std::string_view text, shezhi_cundang& r, const std::string& what, bool key_bound = false);
 bool cundang_json_duqu(std::string_view text, cundang& r, const std::string& what, bool key_bound = false);
 
-// Levels 1-16, hero type 9-16, volumes 0-1, balances not negative, eight
-// well-formed hero slots "slot#flag"; each repair is logged under `what`.
+// Levels 1-16, hero type one of the hero rows, volumes 0-1, balances not
+// negative, one well-formed entry "slot#flag" per hero slot; each repair is
+// logged under `what`.
 void shezhi_cundang_jiancha(shezhi_cundang& r, const std::string& what);
 // Health above zero (else a new record's), counters and stars not negative;
 // each repair is logged under `what`.

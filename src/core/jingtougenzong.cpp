@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/shuzhi.hpp"
+#include "core/unit_rows.hpp"
 #include "engine/collider.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
@@ -82,8 +83,7 @@ void jingtougenzong::chushihua() {
   // 3
   if (!shezhi_cundang) {
     shezhi_cundang = std::make_shared<::shezhi_cundang>();
-    for (int slot = 0; slot < 8; ++slot)
-      shezhi_cundang->juese_str.push_back(std::to_string(slot) + "#" + (slot <= 2 ? "1" : "0"));
+    for (int slot = 0; slot < unit_rows::hero_count; ++slot) shezhi_cundang->juese_str.push_back(juese_str_moren(slot));
   }
   // 4
   AudioSource_ = object().get_component<engine::audio_source>();

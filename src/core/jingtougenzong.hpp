@@ -111,27 +111,29 @@ public:
   std::vector<std::shared_ptr<::cundang>> guanka_cundang;  // slots may alias one record
   std::vector<std::shared_ptr<taozhuang_jineng>> TaozhuangJinengs;
 
-  // --- layer numbers and masks
+  // --- layer numbers (0-31, the engine's layers) and masks
   static constexpr int lay_int_default = 0;
   static constexpr int lay_int_weiqiang = 6;
   static constexpr int lay_int_fantan = 7;
   static constexpr int lay_int_chuanyue = 8;
   static constexpr int lay_int_plan = 9;
+  static constexpr int lay_int_zhuangshi = 11;  // decoration
   static constexpr int lay_int_play = 12;
   static constexpr int lay_int_guai = 13;
   static constexpr int lay_int_play_wuqi = 14;
   static constexpr int lay_int_guai_wuqi = 15;
+  static constexpr int lay_int_xinshou = 16;  // tutorial
   static constexpr int lay_int_xinbiao = 17;
   static constexpr int lay_weiqiang = 1 << 6;
   static constexpr int lay_fantan = 1 << 7;
   static constexpr int lay_chuanyue = 1 << 8;
   static constexpr int lay_plan = 1 << 9;
-  static constexpr int lay_zhuangshi = 1 << 11;
+  static constexpr int lay_zhuangshi = 1 << lay_int_zhuangshi;
   static constexpr int lay_play = 1 << 12;
   static constexpr int lay_guai = 1 << 13;
   static constexpr int lay_play_wuqi = 1 << 14;
   static constexpr int lay_guai_wuqi = 1 << 15;
-  static constexpr int lay_xinshou = 1 << 16;
+  static constexpr int lay_xinshou = 1 << lay_int_xinshou;
   static constexpr int lay_guai_weiqiang = lay_guai | lay_plan | lay_weiqiang;  // ground included, despite the name
   static constexpr int lay_guai_weiqiang_zhuangshi_plan = lay_guai | lay_zhuangshi | lay_plan | lay_weiqiang;
   static constexpr int lay_play_weiqiang_zhuangshi_plan = lay_play | lay_zhuangshi | lay_plan | lay_weiqiang;

@@ -8,6 +8,7 @@
 #include "engine/physics.hpp"
 #include "engine/random.hpp"
 #include "engine/world.hpp"
+#include "units/damage_kind.hpp"
 #include "units/guai_gongji_buff.hpp"
 #include "units/guaishuxing.hpp"
 #include "units/jineng_lie.hpp"
@@ -111,7 +112,7 @@ void jingtougenzong::fanwei_shanghai(float fanwei, float shanghai, glm::vec3 wei
     if (guaishuxing* u = unit_of(c); u && std::find(units.begin(), units.end(), engine::ref<guaishuxing>(u)) == units.end())
       units.emplace_back(u);
   for (const auto& ref : units)
-    if (guaishuxing* u = ref.get()) u->beida(shanghai, nullptr, away_from(weizhi, u->object().position()), 6, false);
+    if (guaishuxing* u = ref.get()) u->beida(shanghai, nullptr, away_from(weizhi, u->object().position()), damage_kind::area, false);
 }
 
 void jingtougenzong::fanwei_buff(int shuju, glm::vec3 weizhi, int lay_leixing) {
@@ -134,7 +135,7 @@ engine::routine jingtougenzong::yanchi_shanghai(engine::ref<guaishuxing> gshuxin
   guaishuxing* u = gshuxing.get();
   if (!u) co_return;
   const glm::vec3 centre = bounds_centre(*u);
-  u->beida(dangqian_shanghai, nullptr, centre, 5, false);
+  u->beida(dangqian_shanghai, nullptr, centre, damage_kind::melee, false);
   jingtougenzong* m = jing.get();
   engine::game_object* t = m ? m->yibanyuzhiti_at(6) : nullptr;
   if (!t) co_return;

@@ -2,10 +2,11 @@
 #include "core/biao.hpp"
 #include "core/jingtougenzong.hpp"
 #include "core/shuzhi.hpp"
+#include "core/unit_rows.hpp"
 
 bool jingtougenzong::juese_yijiesuo(int num) const {
   if (!shezhi_cundang) return false;
-  const int slot = num - 9;
+  const int slot = num - unit_rows::hero_first;
   const auto& entries = shezhi_cundang->juese_str;
   if (slot < 0 || static_cast<std::size_t>(slot) >= entries.size()) return false;
   const std::vector<std::string> parts = ::gezi_split(entries[static_cast<std::size_t>(slot)]);
@@ -14,9 +15,9 @@ bool jingtougenzong::juese_yijiesuo(int num) const {
 }
 
 int jingtougenzong::chuzhan_juese() const {
-  const int chosen = shezhi_cundang ? shezhi_cundang->juese_leixing : 9;
+  const int chosen = shezhi_cundang ? shezhi_cundang->juese_leixing : unit_rows::hero_first;
   if (juese_yijiesuo(chosen)) return chosen;
-  for (int hero = 9; hero <= 16; ++hero)
+  for (int hero = unit_rows::hero_first; hero <= unit_rows::hero_last; ++hero)
     if (juese_yijiesuo(hero)) return hero;
-  return 9;
+  return unit_rows::hero_first;
 }

@@ -31,8 +31,8 @@
 // (src/content/jiemian.cpp); the slots after the eighth hold the weapon
 // cards, so a ninth hero moves those. Its price goes in
 // jiemian_kongzhi::juese_tiaojian, or its level unlock in
-// jiemian_kongzhi::guanka_xiayiguan; scripts/soak and the hero runs in
-// tests/CMakeLists.txt list the rows they play.
+// jiemian_kongzhi::guanka_xiayiguan. scripts/soak and the hero runs of
+// tests/CMakeLists.txt read hero_first and hero_count from this file.
 #pragma once
 
 namespace unit_rows {

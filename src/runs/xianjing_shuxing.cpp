@@ -5,6 +5,7 @@
 
 #include "core/jingtougenzong.hpp"
 #include "engine/world.hpp"
+#include "units/damage_kind.hpp"
 #include "units/guaishuxing.hpp"
 
 const engine::event_table<xianjing_shuxing>& xianjing_shuxing::clip_events() {
@@ -52,6 +53,6 @@ void xianjing_gongji::on_trigger_enter(engine::collider& other) {
   float len = glm::length(dir);
   dir = len > 1e-5f ? dir / len : engine::vec3(0.0f);
   engine::ref<xianjing_shuxing> keep(root);
-  u->beida(amount, nullptr, dir, 6, false);
+  u->beida(amount, nullptr, dir, damage_kind::area, false);
   if (xianjing_shuxing* r = keep.get()) r->list.emplace_back(&u->object());
 }

@@ -5,6 +5,7 @@
 #include "core/jingtougenzong.hpp"
 #include "core/shuzhi.hpp"
 #include "engine/world.hpp"
+#include "units/damage_kind.hpp"
 #include "units/guaishuxing.hpp"
 #include "units/jineng_lie.hpp"
 
@@ -88,10 +89,10 @@ void guai_gongji_buff::buff_fadong_yicixing_buchong(std::shared_ptr<buff_shuju> 
   jingtougenzong* m = jingtougenzong::jing.get();
   if (float x = v(lie::knockback); x != 0.0f && m) m->tuitui_ta(g->rig.get(), x, r.jiaodu);
   const bool fansha = v(lie::scatter) > 0.0f;
-  if (float x = v(lie::damage); x != 0.0f) g->beida(x, nullptr, r.jiaodu, 1, fansha);
+  if (float x = v(lie::damage); x != 0.0f) g->beida(x, nullptr, r.jiaodu, damage_kind::buff, fansha);
   if (float x = v(lie::energy); x != 0.0f) g->nengliang_zengjia(x);
   if (float x = v(lie::cold_burn); x != 0.0f) {
-    g->beida(x, nullptr, r.jiaodu, 0, fansha);
+    g->beida(x, nullptr, r.jiaodu, damage_kind::plain, fansha);
     hanleng_ins();
   }
   if (float x = v(lie::vulnerability); x != 0.0f) {
@@ -168,16 +169,16 @@ void guai_gongji_buff::piaoxue_buff_chixu() {
   // each total is cleared before it is paid, since paying may run other buffs
   if (const float x = beida_huo; x != 0.0f) {
     beida_huo = 0.0f;
-    if (guaishuxing* g = gshuxing.get()) g->beida(x, nullptr, glm::vec3(0.0f), 0, false);
+    if (guaishuxing* g = gshuxing.get()) g->beida(x, nullptr, glm::vec3(0.0f), damage_kind::plain, false);
     huo_ins();
   }
   if (const float x = beida_chixu; x != 0.0f) {
     beida_chixu = 0.0f;
-    if (guaishuxing* g = gshuxing.get()) g->beida(x, nullptr, glm::vec3(0.0f), 1, false);
+    if (guaishuxing* g = gshuxing.get()) g->beida(x, nullptr, glm::vec3(0.0f), damage_kind::buff, false);
   }
   if (const float x = huifu_shengming; x != 0.0f) {
     huifu_shengming = 0.0f;
-    if (guaishuxing* g = gshuxing.get()) g->beida(-x, nullptr, glm::vec3(0.0f), 7, false);
+    if (guaishuxing* g = gshuxing.get()) g->beida(-x, nullptr, glm::vec3(0.0f), damage_kind::regeneration, false);
   }
   if (const float x = huifu_nengliang; x != 0.0f) {
     huifu_nengliang = 0.0f;

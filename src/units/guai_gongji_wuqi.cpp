@@ -6,6 +6,7 @@
 #include "core/jingtougenzong.hpp"
 #include "engine/particles.hpp"
 #include "engine/world.hpp"
+#include "units/damage_kind.hpp"
 #include "units/guaishuxing.hpp"
 #include "units/zidan_shuxing.hpp"
 
@@ -71,7 +72,7 @@ void guai_gongji_wuqi::on_trigger_stay(engine::collider& other) {
   engine::vec3 dir = unit_or_zero(u->object().position() - owner->object().position());
   if (hits.empty()) owner->jineng_chufa(u, 0, dir);
   if (!owner_ref || !struck) return;
-  u->beida(owner->dangqian_shanghai, &owner->object(), other.closest_point(c->bounds().center), 5);
+  u->beida(owner->dangqian_shanghai, &owner->object(), other.closest_point(c->bounds().center), damage_kind::melee);
   if (!owner_ref) return;
   jingtougenzong* m = jingtougenzong::jing.get();
   if (m && struck) m->buff_shuxing_fuzhi_num(&struck->object(), owner->jinzhan_yuzhiti_buff, dir);

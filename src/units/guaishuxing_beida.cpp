@@ -17,6 +17,7 @@
 #include "runs/changjing_kaishi.hpp"
 #include "runs/shengcheng_guai.hpp"
 #include "units/biaoji.hpp"
+#include "units/damage_kind.hpp"
 #include "units/guai_gongji_buff.hpp"
 #include "units/guaishuxing.hpp"
 #include "units/jineng_lie.hpp"
@@ -86,7 +87,7 @@ void show_number(guaishuxing& u, float value, bool heal, bool crit, int code, gl
   if (engine::collider* c = u.col.get()) b = c->bounds();
   else b.center = u.object().position();
   const glm::vec3 top = b.center + glm::vec3(0.0f, b.extents.y, 0.0f);
-  const number_style s = style_for(u, heal, crit, code < 5);
+  const number_style s = style_for(u, heal, crit, code < damage_kind::melee);
   m->piaoxue(&u.object(), top, std::trunc(value), s.widget, u.weiyima, s.index, direction_or_zero(direction));
 }
 
@@ -111,11 +112,11 @@ void guaishuxing::beida(float shanghai, engine::game_object* gongjidanwei, glm::
     dangqian_shengmingzhi -= shanghai;
     if (dangqian_shengmingzhi > yuanshi_shengmingzhi) {
       dangqian_shengmingzhi = yuanshi_shengmingzhi;
-    } else if (zhiliao_ != 7) {
+    } else if (zhiliao_ != damage_kind::regeneration) {
       show_number(*this, shanghai, true, false, zhiliao_, gongjidian);
     }
-    if (zhiliao_ == 1) zhiliao_buff_ins();
-    if (zhiliao_ == 2) xixue_buff_ins();
+    if (zhiliao_ == damage_kind::buff) zhiliao_buff_ins();
+    if (zhiliao_ == damage_kind::lifesteal) xixue_buff_ins();
   } else {
     // 3: dodge
     if (std::min(100.0f * shanbi_lv, 70.0f) > static_cast<float>(roll_percent())) {
@@ -135,7 +136,7 @@ void guaishuxing::beida(float shanghai, engine::game_object* gongjidanwei, glm::
       b = (crit ? a->baoji_shanghai * shanghai : shanghai) * factor;
       dangqian_shengmingzhi -= b;
       if (crit) a->baoji_chufa(slot_crit, &object());
-      a->beida(-(b * a->shengming_qiequ), nullptr, gongjidian, 2, false);
+      a->beida(-(b * a->shengming_qiequ), nullptr, gongjidian, damage_kind::lifesteal, false);
       show_number(*this, b, false, crit, zhiliao_, gongjidian);
       const glm::vec3 from = col ? col->object().position() : object().position();
       jineng_chufa(a, 1, direction_or_zero(a->object().position() - from));
@@ -143,7 +144,7 @@ void guaishuxing::beida(float shanghai, engine::game_object* gongjidanwei, glm::
     }
     // 5: mutation 18 spreads the hit over the hero side nearby
     changjing_kaishi* level = m ? m->changjing.get() : nullptr;
-    if (guai_npc_shuxing == 0 && level && zhiliao_ != 4 &&
+    if (guai_npc_shuxing == 0 && level && zhiliao_ != damage_kind::not_shared &&
         std::find(level->ints_tubian.begin(), level->ints_tubian.end(), changjing_kaishi::tubian_shared_damage) !=
             level->ints_tubian.end()) {
       if (now - shanghaifendan_time0 > shanghaifendan_time) {
@@ -158,7 +159,7 @@ void guaishuxing::beida(float shanghai, engine::game_object* gongjidanwei, glm::
       const auto shares = shanghaifendan_col;
       const float part = shares.empty() ? 0.0f : b / static_cast<float>(shares.size());
       for (const auto& c : shares)
-        if (guaishuxing* u = unit_of(c.get())) u->beida(part, nullptr, glm::vec3(0.0f), 4, fansha);
+        if (guaishuxing* u = unit_of(c.get())) u->beida(part, nullptr, glm::vec3(0.0f), damage_kind::not_shared, fansha);
     }
     // 6: the hero
     if (guai_npc_shuxing == 1) {
@@ -187,7 +188,7 @@ void guaishuxing::beida(float shanghai, engine::game_object* gongjidanwei, glm::
       shoushang_cd0 = now;
     }
     // 10
-    if (zhiliao_ == 4) shengminggongxiang_buff_ins();
+    if (zhiliao_ == damage_kind::not_shared) shengminggongxiang_buff_ins();
   }
   // 11
   if (dangqian_shengmingzhi <= 0.0f) guai_siwang(gongjidanwei);

@@ -12,6 +12,7 @@
 #include "interface/input_shuxing.hpp"
 #include "runs/changjing_kaishi.hpp"
 #include "runs/shengcheng_guai.hpp"
+#include "units/damage_kind.hpp"
 #include "units/guaishuxing.hpp"
 #include "units/zidan_fantan.hpp"
 
@@ -86,7 +87,7 @@ engine::state_ref guaishuxing::fangun_donghua(const engine::clip_transition* cli
   engine::ref<guaishuxing> self(this);
   J* m = J::jing.get();
   if (changjing_kaishi* level = running_level(m)) {
-    if (level->tubian_you(mutation_roll_cost)) beida(yuanshi_shengmingzhi / 10.0f, nullptr, engine::vec3(0.0f), 4);
+    if (level->tubian_you(mutation_roll_cost)) beida(yuanshi_shengmingzhi / 10.0f, nullptr, engine::vec3(0.0f), damage_kind::not_shared);
     if (!self) return {};
     if (shengcheng_guai* room = level->dangqian_shengcheng.get(); room && room->dangqian_renwu == task_no_roll) {
       room->chongfeng_int += 1;

@@ -9,6 +9,7 @@
 #include "engine/world.hpp"
 #include "runs/changjing_kaishi.hpp"
 #include "runs/shengcheng_guai.hpp"
+#include "units/damage_kind.hpp"
 #include "units/guai_gongji_wuqi.hpp"
 #include "units/guaishuxing.hpp"
 
@@ -98,21 +99,21 @@ void guaishuxing::jinzhan_gongji() {
   if (guai_npc_shuxing == 0 || guai_npc_shuxing == 2)
     if (jingtougenzong* m = jingtougenzong::jing.get()) m->guaikaishi_shengyin_kongjian(object().position(), guai_leixing);
   gongji_donghua(donghua_cli(role_melee), kind_melee);
-  if (gongji_huixue != 0.0f) beida(-gongji_huixue, nullptr, glm::vec3(0.0f), 1);
+  if (gongji_huixue != 0.0f) beida(-gongji_huixue, nullptr, glm::vec3(0.0f), damage_kind::buff);
   comb_jiajia();
 }
 
 void guaishuxing::yuancheng_gongji() {
   if (siwang_bool) return;
   gongji_donghua(donghua_cli(role_ranged), kind_ranged);
-  if (gongji_huixue != 0.0f) beida(-gongji_huixue, nullptr, glm::vec3(0.0f), 1);
+  if (gongji_huixue != 0.0f) beida(-gongji_huixue, nullptr, glm::vec3(0.0f), damage_kind::buff);
   comb_jiajia();
 }
 
 void guaishuxing::pounce_gongji() {
   if (siwang_bool) return;
   gongji_donghua(donghua_cli(role_pounce), kind_pounce);
-  if (gongji_huixue != 0.0f) beida(-gongji_huixue, nullptr, glm::vec3(0.0f), 1);
+  if (gongji_huixue != 0.0f) beida(-gongji_huixue, nullptr, glm::vec3(0.0f), damage_kind::buff);
   comb_jiajia();
 }
 
@@ -282,7 +283,7 @@ void guaishuxing::fenlie_gongji(float fenlie_int) {
     engine::ref<guaishuxing> ur(u);
     if (std::find(struck.begin(), struck.end(), ur) != struck.end()) continue;
     struck.push_back(ur);
-    u->beida(amount, nullptr, from, 0);
+    u->beida(amount, nullptr, from, damage_kind::plain);
     if (!ur || !self) continue;
     if (engine::game_object* tpl = m ? m->yiban(split_effect) : nullptr) {
       engine::game_object& fx = w.instantiate(*tpl, ur->shenti_zhongxin(), engine::look_rotation(object().forward()));

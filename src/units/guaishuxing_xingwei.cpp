@@ -14,6 +14,7 @@
 #include "interface/xuetiao_shuxing.hpp"
 #include "runs/changjing_kaishi.hpp"
 #include "runs/shengcheng_guai.hpp"
+#include "units/damage_kind.hpp"
 #include "units/guaishuxing.hpp"
 
 namespace {
@@ -179,7 +180,7 @@ void guaishuxing::tubian_plague_aura(float now) {
       if (std::none_of(struck.begin(), struck.end(), [u](const auto& r) { return r.get() == u; })) struck.emplace_back(u);
   const float amount = 0.25f * dangqian_shanghai;
   for (const auto& r : struck)
-    if (guaishuxing* u = r.get()) u->beida(amount, nullptr, engine::vec3(0.0f), 4);
+    if (guaishuxing* u = r.get()) u->beida(amount, nullptr, engine::vec3(0.0f), damage_kind::not_shared);
 }
 
 bool guaishuxing::gaodu_xianzhi() {

@@ -6,6 +6,7 @@
 #include "core/shuzhi.hpp"
 #include "engine/collider.hpp"
 #include "engine/world.hpp"
+#include "units/damage_kind.hpp"
 #include "units/guaishuxing.hpp"
 #include "units/jineng_lie.hpp"
 
@@ -176,7 +177,7 @@ void jiguang_shuxing::hit_fuzhi(const engine::ray_hit& hit) {
   // 7-9
   const engine::vec3 dir = unit_or_zero(hit.point - from);
   engine::ref<engine::game_object> shooter = gongji_danwei;
-  unit->beida(zidan_shanghai, shooter.get(), dir, 6, false);
+  unit->beida(zidan_shanghai, shooter.get(), dir, damage_kind::area, false);
   if (!self) return;
   const buff_shuju_list records = buffshuju;  // applying may change the list
   for (const auto& r : records)

@@ -8,6 +8,7 @@
 #include "engine/physics.hpp"
 #include "engine/world.hpp"
 #include "interface/jiemian_kongzhi.hpp"
+#include "units/damage_kind.hpp"
 #include "units/guaishuxing.hpp"
 #include "units/jineng_lie.hpp"
 
@@ -37,7 +38,7 @@ void strike(guaishuxing& unit, float damage, engine::game_object* shooter, engin
   if (m && record)
     m->zidankaishihit_shengyin_kongjian(unit.object().position(), cut_toward_zero(record->lie(jineng_lie::hit_sound)),
                                         record->lie(jineng_lie::hit_volume));
-  unit.beida(damage, shooter, dir, 6, false);
+  unit.beida(damage, shooter, dir, damage_kind::area, false);
   const buff_shuju_list records = carried;  // applying may change the list
   for (const auto& r : records)
     if (guaishuxing* g = u.get(); g && m && r) m->buff_shuxing_fuzhi(&g->object(), r, dir);

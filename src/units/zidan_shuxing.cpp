@@ -234,21 +234,21 @@ void zidan_shuxing::mubiao_yidong() {
   engine::rng& g = engine::global_random();
   tujindu = g.range(0.0f, tujin);
   switch (mubiao_yidong_fangshi) {
-    case 1:
+    case move_near_target:
       if (engine::collider* t = beigongji_danwei.get())
         gongji_weizhi_v3 = t->bounds().center +
                            engine::vec3(static_cast<float>(g.range(-5, 5)), 0.0f, static_cast<float>(g.range(-5, 5)));
       else
         gongji_weizhi_v3 += engine::vec3(static_cast<float>(g.range(-20, 20)), 0.0f, static_cast<float>(g.range(-20, 20)));
       break;
-    case 2:
+    case move_keep_homing:
       zhuizong_time0 = now;
       zhuizong_time = mubiao_yidong_shijian + 1.0f;
       break;
-    case 3:
+    case move_spin:
       object().set_rotation(object().rotation() * glm::angleAxis(glm::radians(rotateAmount), engine::vec_forward));
       break;
-    case 4: {
+    case move_seek: {
       mubiao_yidong_shijian0 = now - 0.5f * mubiao_yidong_shijian;
       float r = 3.0f;
       if (engine::collider* c = col.get()) r += c->bounds().extents.z;

@@ -55,7 +55,13 @@ public:
   float jiasu = 0.0f;
   float tujin = 0.0f;
   int shiluan = 0;
-  int mubiao_yidong_fangshi = 0;
+  int mubiao_yidong_fangshi = 0;  // one of the move_ modes below (0-4)
+  // What the shot does at each movement period (mubiao_yidong_fangshi).
+  static constexpr int move_none = 0;
+  static constexpr int move_near_target = 1;  // aims again near its target, or drifts without one
+  static constexpr int move_keep_homing = 2;  // renews its homing window
+  static constexpr int move_spin = 3;         // turns about its forward axis
+  static constexpr int move_seek = 4;         // takes a unit within reach as its target
   int fenshen = 0;
   int shanxian = 0;
   std::vector<int> qiangbi_fantan_;

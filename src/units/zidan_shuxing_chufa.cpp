@@ -9,6 +9,7 @@
 #include "engine/particles.hpp"
 #include "engine/tween.hpp"
 #include "engine/world.hpp"
+#include "units/damage_kind.hpp"
 #include "units/guaishuxing.hpp"
 #include "units/jineng_lie.hpp"
 #include "units/zidan_shuxing.hpp"
@@ -96,7 +97,7 @@ void zidan_shuxing::chufa(engine::collider& other) {
       engine::vec3 to_other = unit_or_zero(other.bounds().center - centre);
       float amount = (shanghai_bili_ + 1.0f) * zidan_shanghai * (1.0f - 0.2f * static_cast<float>(shanghai_shuaijian));
       engine::ref<guaishuxing> struck(u);
-      u->beida(amount, gongji_danwei.get(), to_other, 6, false);
+      u->beida(amount, gongji_danwei.get(), to_other, damage_kind::area, false);
       engine::vec3 own = col ? col->object().position() : object().position();
       engine::vec3 dir = unit_or_zero(other.object().position() - own);
       if (m && struck) {
