@@ -236,7 +236,7 @@ void build_hud(tree& t, game_object& panels) {
   const char* arrows[] = {"zuoshang", "youshang", "youxia", "zuoxia"};
   for (std::size_t i = 0; i < 4; ++i) t.slot(20 + i, std::string("jiantou_") + arrows[i], stick);
   xuetiao_shuxing& health = t.slider_bar("xueliang", hud);
-  t.bar(0, health);
+  t.bar(jiemian_kongzhi::xuetiao_juese, health);
   t.label(41, "wenben", health.object());
   t.bar(1, t.slider_bar("fangun_tiao", hud));
   t.bar(2, t.fill_bar("fangun_quan", hud));
@@ -374,8 +374,8 @@ void build_screens(tree& t, game_object& canvas) {
   // the last screen stays on over every other: the coin bar
   game_object& top = t.obj("dingbu", screens);
   t.label(55, "jinbi_biaoti", top);
-  t.label(53, "jinbi", top);
-  t.label(54, "jinbi_shangdian", top);
+  t.label(jiemian_kongzhi::text_jinbi, "jinbi", top);
+  t.label(jiemian_kongzhi::text_jinbi_shangdian, "jinbi_shangdian", top);
 }
 
 void build_templates(tree& t) {

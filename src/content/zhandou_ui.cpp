@@ -70,8 +70,8 @@ void build_hud(battle_tree& t, game_object& hud) {
                                if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->jinengshu_fuzhi_(false);
                              }});
   t.button("zuanshi", hud, {battle_call(&ui_kongzhi::zuanshi_duihua)});
-  t.label(76, "zuanshi_shu", hud);
-  t.label(43, "jineng_fenshu", hud);
+  t.label(ui_kongzhi::text_zuanshi, "zuanshi_shu", hud);
+  t.label(ui_kongzhi::text_jineng_fenshu, "jineng_fenshu", hud);
   // The control switch stands on the HUD (take a pet, give it back); the
   // controlled pet's skills (5 sprint, 6 race, 7 class) in their group.
   // The buttons the scene binds are usable from the start.
@@ -270,7 +270,7 @@ void build_battle_interface(engine::world& w) {
   texie.animators.emplace_back(&t.obj("jingtou", effects)
                                    .add_component<engine::state_machine>(states({"texie_jingtou", "texie_jingtou_shifang"})));
   t.slot(65, "texie_donghua", canvas).add_component<engine::state_machine>(states({"jianxian", "xianshi"}));
-  game_object& prompt = t.slot(53, "tishi", canvas);
+  game_object& prompt = t.slot(ui_kongzhi::gezi_tishi, "tishi", canvas);
   prompt.add_component<engine::state_machine>(states({"manmanyincang"}));
   t.obj("wenben", prompt).add_component<text_widget>();
   t.slot(63, "piao_rongqi", canvas);

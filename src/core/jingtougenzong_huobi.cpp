@@ -34,8 +34,8 @@ bool jingtougenzong::jinbi_jianshao(int num) {
   if (!shezhi_cundang || !spend(shezhi_cundang->jinbi_shuliang, num)) return false;
   if (jiemian_kongzhi* ui = jiemian_kongzhi::jing.get()) {
     std::string text = std::to_string(shezhi_cundang->jinbi_shuliang);
-    ui->set_text(53, text);
-    ui->set_text(54, text);
+    ui->set_text(jiemian_kongzhi::text_jinbi, text);
+    ui->set_text(jiemian_kongzhi::text_jinbi_shangdian, text);
   }
   return true;
 }
@@ -47,7 +47,7 @@ bool jingtougenzong::zuanshi_jianshao(int num) {
     if (ui) ui->zhandouui_paixu(11);  // the advert offer
     return false;
   }
-  if (ui) ui->set_text(76, std::to_string(shezhi_cundang->zuanshi));
+  if (ui) ui->set_text(ui_kongzhi::text_zuanshi, std::to_string(shezhi_cundang->zuanshi));
   return true;
 }
 
@@ -57,7 +57,7 @@ bool jingtougenzong::fenshu_jianshao(int num) {
     zhongjian_tishi(fanyi_peibiao_str.cell(139, 0));
     return false;
   }
-  if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->set_text(43, std::to_string(shezhi_cundang->jinengshu_fenshu));
+  if (ui_kongzhi* ui = ui_kongzhi::jing.get()) ui->set_text(ui_kongzhi::text_jineng_fenshu, std::to_string(shezhi_cundang->jinengshu_fenshu));
   return true;
 }
 
@@ -73,7 +73,7 @@ bool jingtougenzong::jinbi_jianshao_yaoshiboss(int num) {
 
 void jingtougenzong::zhongjian_tishi(const std::string& str) {
   ui_kongzhi* ui = ui_kongzhi::jing.get();
-  if (engine::game_object* prompt = ui ? ui->gezi_at(53) : nullptr) {
+  if (engine::game_object* prompt = ui ? ui->gezi_at(ui_kongzhi::gezi_tishi) : nullptr) {
     if (auto* anim = prompt->get_component<engine::state_machine>()) anim->play("manmanyincang", 0, 0.0f);
     if (auto* text = prompt->get_component_in_children<engine::text_widget>(true)) text->text = str;
   }

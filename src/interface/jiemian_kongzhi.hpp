@@ -29,6 +29,10 @@ public:
   // The two revive controls of the defeat screen (after the fixed slots).
   static constexpr std::size_t fuhuo_anniu_man = 72;
   static constexpr std::size_t fuhuo_anniu_ban = 73;
+  // Slots that other subsystems write.
+  static constexpr std::size_t xuetiao_juese = 0;          // xuetiao: the hero's health
+  static constexpr std::size_t text_jinbi = 53;            // text_ui: coins on the home screen
+  static constexpr std::size_t text_jinbi_shangdian = 54;  // text_ui: coins in the shop
 
   // Slot `i`, or none when the list is shorter or the object is gone.
   engine::game_object* gezi_at(std::size_t i) const;

@@ -285,7 +285,7 @@ void jiemian_kongzhi::fuhuo(float fraction) {
     // outlast the dead; left on, it would keep the living hero on the floor
     if (h->tuituita_bool) h->buwawa_jieshu_tuituita();
     h->dangqian_shengmingzhi = h->yuanshi_shengmingzhi * fraction;
-    if (xuetiao_shuxing* bar = xuetiao_at(0)) bar->xianshi(true, h->dangqian_shengmingzhi, h->yuanshi_shengmingzhi);
+    if (xuetiao_shuxing* bar = xuetiao_at(xuetiao_juese)) bar->xianshi(true, h->dangqian_shengmingzhi, h->yuanshi_shengmingzhi);
   }
   fuhuo_weizhi_you_ = false;
   huifu_sudu();

@@ -93,8 +93,8 @@ void ui_kongzhi::chushihua() {
   // the balances are written on every change; without this the labels stay
   // blank until the first one
   if (m->shezhi_cundang) {
-    set_text(43, std::to_string(m->shezhi_cundang->jinengshu_fenshu));
-    set_text(76, std::to_string(m->shezhi_cundang->zuanshi));
+    set_text(text_jineng_fenshu, std::to_string(m->shezhi_cundang->jinengshu_fenshu));
+    set_text(text_zuanshi, std::to_string(m->shezhi_cundang->zuanshi));
   }
 }
 

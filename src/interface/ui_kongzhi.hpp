@@ -45,6 +45,11 @@ public:
   // Set-up, then the battle texts in the loaded language.
   void start() override;
 
+  // Slots that other subsystems write.
+  static constexpr std::size_t gezi_tishi = 53;          // gezi: the centre prompt
+  static constexpr std::size_t text_jineng_fenshu = 43;  // Textgui: skill points
+  static constexpr std::size_t text_zuanshi = 76;        // Textgui: diamonds
+
   // Slot `i`, or none when the list is shorter or the object is gone.
   engine::game_object* gezi_at(std::size_t i) const;
   anniu_shuxing* anniu_at(std::size_t i) const;

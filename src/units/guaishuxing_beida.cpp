@@ -194,7 +194,7 @@ void guaishuxing::beida(float shanghai, engine::game_object* gongjidanwei, glm::
   if (dangqian_shengmingzhi <= 0.0f) guai_siwang(gongjidanwei);
   if (guai_npc_shuxing == 1)
     if (jiemian_kongzhi* ui = jiemian_kongzhi::jing.get())
-      if (xuetiao_shuxing* bar = ui->xuetiao_at(0)) bar->xianshi(true, dangqian_shengmingzhi, yuanshi_shengmingzhi);
+      if (xuetiao_shuxing* bar = ui->xuetiao_at(jiemian_kongzhi::xuetiao_juese)) bar->xianshi(true, dangqian_shengmingzhi, yuanshi_shengmingzhi);
 }
 
 // ---------------------------------------------------------------- death
