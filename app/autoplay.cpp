@@ -363,7 +363,7 @@ bool bot::choose_hero_and_level() {
     setup_ = setup::done;
     return false;
   }
-  const int hero = opt_.hero > 0 ? opt_.hero : 9;
+  const int hero = opt_.hero > 0 ? opt_.hero : unit_rows::hero_first;
   switch (setup_) {
     case setup::home:
       // the menus are only ready once the manager's start-up has run

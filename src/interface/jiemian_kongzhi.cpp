@@ -1,6 +1,7 @@
 #include "interface/jiemian_kongzhi.hpp"
 
 #include "core/jingtougenzong.hpp"
+#include "core/unit_rows.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 #include "interface/xuetiao_shuxing.hpp"
@@ -133,7 +134,7 @@ int jiemian_kongzhi::juese_tiaojian(int num) const {
 void jiemian_kongzhi::juese_jiesuo(int num) {
   jingtougenzong* m = jingtougenzong::jing.get();
   if (!m || !m->shezhi_cundang) return;
-  int slot = num - 9;
+  int slot = num - unit_rows::hero_first;
   auto& slots = m->shezhi_cundang->juese_str;
   if (slot < 0 || static_cast<std::size_t>(slot) >= slots.size()) {
     engine::log_warn("hero unlock: hero " + std::to_string(num) + " has no slot");

@@ -1,6 +1,7 @@
 #include "interface/juese_xze.hpp"
 
 #include "core/jingtougenzong.hpp"
+#include "core/unit_rows.hpp"
 #include "engine/world.hpp"
 #include "interface/jiemian_kongzhi.hpp"
 #include "runs/xunlu.hpp"
@@ -35,7 +36,7 @@ void juese_xze::zhixing() {
   xunlu* nav = xunlu::jing.get();
   if (engine::game_object* stand = nav && !nav->gameObjects.empty() ? nav->gameObjects[0].get() : nullptr) {
     for (engine::game_object* c : stand->children()) world().destroy(c);
-    const int slot = juese_leixing - 9;
+    const int slot = juese_leixing - unit_rows::hero_first;
     engine::game_object* model =
         slot >= 0 && static_cast<std::size_t>(slot) < m->wanjia_ui.size() ? m->wanjia_ui[static_cast<std::size_t>(slot)].get() : nullptr;
     if (model) {

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/unit_rows.hpp"
 #include "engine/component.hpp"
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
 
 class juese_xze : public engine::component_of<juese_xze> {
 public:
-  int juese_leixing = 9;
+  int juese_leixing = unit_rows::hero_first;
   std::vector<engine::ref<engine::game_object>> gameObjects;  // [0] the selection highlight
 
   void zhixing();
