@@ -22,8 +22,7 @@ namespace {
 
 constexpr int unit_slot = 0;
 constexpr int skill_slot = 5;
-// The unit set-up takes a row only when it reaches its last column, the size addition.
-constexpr std::size_t unit_cells = 73;
+constexpr std::size_t unit_cells = unit_rows::last_column + 1;
 // Unit columns that name skill rows: casts and innate buffs (lists), the beam's
 // and the shot's attack and hit buff, then each combo step's attack and hit buff.
 constexpr int unit_skill_list_columns[] = {23, 42};

@@ -3,13 +3,11 @@
 #include <string>
 
 #include "core/jingtougenzong.hpp"
+#include "core/unit_rows.hpp"
 #include "engine/log.hpp"
 #include "units/guaishuxing.hpp"
 
 namespace {
-
-// The unit table's last column read (the size addition).
-constexpr std::size_t last_column = 72;
 
 // Template index, attack-record row and hit-buff row of combo steps 0-4.
 constexpr std::array<std::array<std::size_t, 3>, 5> combo_columns = {
@@ -20,7 +18,7 @@ constexpr std::array<std::array<std::size_t, 3>, 5> combo_columns = {
 void jingtougenzong::guai_shuxing_peibiao(guaishuxing& g) {
   if (g.guai_leixing == 0) return;
   const text_table& t = guai_shuxing_str;
-  if (g.guai_leixing < 0 || t.row_size(static_cast<std::size_t>(g.guai_leixing)) <= last_column) {
+  if (g.guai_leixing < 0 || t.row_size(static_cast<std::size_t>(g.guai_leixing)) <= unit_rows::last_column) {
     // a unit with no usable row keeps what its template gives it
     engine::log_warn("unit table: no full row " + std::to_string(g.guai_leixing) + " for " + g.object().name +
                      "; the template's values stay");
@@ -73,5 +71,5 @@ void jingtougenzong::guai_shuxing_peibiao(guaishuxing& g) {
     g.buff_Shujus_yidong_shuxing.push_back(i(step[1]));
     g.buff_Shujus_yidong_buff.push_back(i(step[2]));
   }
-  g.yuanshi_daxiao_bili = f(last_column);
+  g.yuanshi_daxiao_bili = f(unit_rows::last_column);
 }

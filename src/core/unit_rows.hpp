@@ -34,6 +34,7 @@
 // jiemian_kongzhi::guanka_xiayiguan. scripts/soak and the hero runs of
 // tests/CMakeLists.txt read hero_first and hero_count from this file.
 #pragma once
+#include <cstddef>
 
 namespace unit_rows {
 
@@ -52,6 +53,10 @@ inline constexpr int boss_first = 146;
 inline constexpr int boss_last = boss_first + chapters - 1;
 
 static_assert(monster_last < boss_first, "the monster rows run into the boss rows: move the bosses up");
+
+// The last column a unit row must reach (the size addition): the set-up takes
+// no shorter row.
+inline constexpr std::size_t last_column = 72;
 
 // The row of a kind (0-7) of a tier (0-2) of a chapter (0-3).
 constexpr int monster_row(int chapter, int tier, int kind) {

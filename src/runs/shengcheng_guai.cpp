@@ -34,8 +34,6 @@ changjing_kaishi* level() {
   return m ? m->changjing.get() : nullptr;
 }
 
-// A capture needs a free pet place, and the dead keep theirs for the level.
-constexpr std::size_t pets_per_level = 5;
 constexpr int task_mutated_room = 3;
 constexpr int task_always_open = 5;  // clear within 90 s: any fight can meet it
 
@@ -46,7 +44,7 @@ bool task_can_be_met(int task, const changjing_kaishi* l) {
   if (task == shengcheng_guai::task_capture_three) {
     jingtougenzong* m = manager();
     const guaishuxing* hero = m ? m->player.get() : nullptr;
-    return hero && hero->chongwu_game.size() + 3 <= pets_per_level;
+    return hero && hero->chongwu_game.size() + 3 <= guaishuxing::max_pets;
   }
   if (task == task_mutated_room) return l && l->ints_tubian.size() >= 2;
   return true;

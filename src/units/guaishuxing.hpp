@@ -38,6 +38,8 @@ public:
 
   static constexpr int trigger_slot_count = 15;
   static constexpr int buff_group_count = 10;
+  // Captures a hero can make in one level: the dead keep their places.
+  static constexpr std::size_t max_pets = 5;
 
   // --- identity, side and body
   int guai_leixing = 0;      // row in the unit table; 0 keeps the template's values

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::size_t max_pets = 5;
 constexpr int beam_to_point = 80;
 constexpr int beam_to_pet = 79;
 constexpr int pet_buff_first = 569;
