@@ -233,24 +233,37 @@ float body_mass(const rigid_body& rb) { return rb.mass > 1e-6f && std::isfinite(
 // compounds, so past a walking pace we sweep a box nearly the size of the
 // body's bounds, from just above its feet to just below its top, against the
 // static world and let it go no further into the first wall it would meet.
-struct static_sweep : btCollisionWorld::ClosestConvexResultCallback {
-  static_sweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
+// Other bodies get the same sweep with a rounded shape (a box's corners would
+// catch a body it only passes): a lunge that went deep into one had the solver
+// throw the two apart, upward as often as not, onto or over each other.
+struct fast_sweep : btCollisionWorld::ClosestConvexResultCallback {
+  fast_sweep(const btVector3& from, const btVector3& to, const btCollisionObject* self, bool bodies)
+      : ClosestConvexResultCallback(from, to), self_(self), bodies_(bodies) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return other && other->isStaticObject() && other->hasContactResponse() &&
-           ClosestConvexResultCallback::needsCollision(proxy);
+    if (!other || other == self_ || !other->hasContactResponse()) return false;
+    const bool wanted = bodies_ ? !other->isStaticOrKinematicObject() : other->isStaticObject();
+    return wanted && ClosestConvexResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-    // a face the move leaves, or one it only slides along, does not stop it
-    const btVector3 n = normal_in_world ? r.m_hitNormalLocal
-                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f) return 1.0f;
+    // a face the move leaves, or one it only slides along, does not stop it;
+    // a move slid along a slanted wall meets that wall again a hair inward
+    btVector3 n = normal_in_world ? r.m_hitNormalLocal
+                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 move = m_convexToWorld - m_convexFromWorld;
+    if (n.dot(move) >= -0.02f * n.length() * move.length()) return 1.0f;
+    // a body under or over this one is not in its way: it slides off that
+    if (bodies_ && n.length2() > 0.0f && std::abs(n.normalized().y()) > 0.5f) return 1.0f;
     return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
   }
+
+private:
+  const btCollisionObject* self_;
+  bool bodies_;
 };
 
-btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, const btVector3& v, float dt, int group,
-                        int mask) {
+btVector3 stop_at(btDiscreteDynamicsWorld& world, const btRigidBody& bt, const btVector3& v, float dt, int group,
+                  int mask, bool bodies) {
   lib_clock::scope lib;
   btVector3 lo, hi;
   bt.getCollisionShape()->getAabb(bt.getWorldTransform(), lo, hi);
@@ -261,15 +274,18 @@ btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, c
   if (!(thinnest > 0.0f) || move.length2() <= 0.0625f * thinnest * thinnest) return v;
   const btVector3 from = (lo + hi) * 0.5f;
   btBoxShape box(btVector3(half.x() * 0.95f, half.y() * 0.9f, half.z() * 0.95f));
-  // the first wall a velocity would meet in this step, if any
+  const btScalar radius = 0.95f * std::min(half.x(), half.z());
+  btCapsuleShape round(radius, std::max(btScalar(0.0f), 1.8f * half.y() - 2.0f * radius));
+  btConvexShape* shape = bodies ? static_cast<btConvexShape*>(&round) : &box;
+  // the first wall or body a velocity would meet in this step, if any
   auto sweep = [&](const btVector3& vel, btScalar& fraction, btVector3& normal) {
-    static_sweep hit(from, from + vel * dt);
+    fast_sweep hit(from, from + vel * dt, &bt, bodies);
     hit.m_collisionFilterGroup = group;
     hit.m_collisionFilterMask = mask;
     btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
     a.setOrigin(from);
     b.setOrigin(from + vel * dt);
-    world.convexSweepTest(&box, a, b, hit);
+    world.convexSweepTest(shape, a, b, hit);
     fraction = hit.m_closestHitFraction;
     normal = hit.m_hitNormalWorld;
     return hit.hasHit();
@@ -290,6 +306,23 @@ btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, c
   btScalar f2 = 1.0f;
   btVector3 n2;
   return sweep(slid, f2, n2) ? slid * f2 : slid;
+}
+
+// How fast a body slides off another it came to rest on.
+constexpr float kSlideOffSpeed = 4.0f;
+
+// A body standing on another's head has no floor under it: units push on
+// with the velocity their own code gives them, level, and the friction of the
+// top held them up there for seconds. It goes off the way it leans, at least
+// at a brisk walk, and never up.
+vec3 slide_off(vec3 v, const vec3& away) {
+  const float along = v.x * away.x + v.z * away.z;
+  if (along < kSlideOffSpeed) {
+    v.x += away.x * (kSlideOffSpeed - along);
+    v.z += away.z * (kSlideOffSpeed - along);
+  }
+  v.y = std::min(v.y, 0.0f);
+  return v;
 }
 
 }  // namespace
@@ -358,6 +391,7 @@ void physics::impl::sync_bodies(float dt) {
       b.motion = std::make_unique<btDefaultMotionState>(pose(p, q));
       btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, b.motion.get(), b.shape.get(), inertia);
       b.bt = std::make_unique<btRigidBody>(info);
+      b.bt->setUserPointer(&b);
       if (kinematic) b.bt->setCollisionFlags(b.bt->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       // bodies never sleep: code may set a velocity at any time
       b.bt->setActivationState(DISABLE_DEACTIVATION);
@@ -413,8 +447,15 @@ void physics::impl::sync_bodies(float dt) {
       log_warn("physics: non-finite velocity on \"" + o.name + "\"; set to zero");
       rb->velocity = vec3(0.0f);
     }
+    if (b.riding) rb->velocity = slide_off(rb->velocity, *b.riding);
     btVector3 velocity = to_bt(rb->velocity);
-    if (!b.built_from.empty()) velocity = stop_at_walls(dynamics, bt, velocity, dt, group, mask);
+    if (!b.built_from.empty()) {
+      velocity = stop_at(dynamics, bt, velocity, dt, group, mask, false);
+      const btVector3 free = velocity;
+      velocity = stop_at(dynamics, bt, velocity, dt, group, mask, true);
+      // sliding along a body may turn it into a wall it was not heading for
+      if (velocity != free) velocity = stop_at(dynamics, bt, velocity, dt, group, mask, false);
+    }
     bt.setLinearVelocity(velocity);
     if (rb->use_gravity) {
       bt.setFlags(bt.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -428,6 +469,39 @@ void physics::impl::sync_bodies(float dt) {
       bt.setAngularVelocity(btVector3(0, 0, 0));
     } else {
       bt.setAngularFactor(1.0f);
+    }
+  }
+}
+
+// Which bodies rest on top of another after this step, and the flat way off.
+void physics::impl::find_riders() {
+  for (auto& bp : bodies) bp->riding.reset();
+  lib_clock::scope lib;
+  const int count = dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(i);
+    const btRigidBody* a = btRigidBody::upcast(pm->getBody0());
+    const btRigidBody* b = btRigidBody::upcast(pm->getBody1());
+    if (!a || !b || a->isStaticOrKinematicObject() || b->isStaticOrKinematicObject()) continue;
+    auto* ea = static_cast<body_entry*>(a->getUserPointer());
+    auto* eb = static_cast<body_entry*>(b->getUserPointer());
+    if (!ea || !eb) continue;
+    for (int k = 0; k < pm->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = pm->getContactPoint(k);
+      if (pt.getDistance() > 0.02f) continue;
+      // the normal on b points at a: up when a is the one on top
+      // leaning on another's shoulder holds a body up as well as its head does
+      const btScalar up = pt.m_normalWorldOnB.y();
+      if (std::abs(up) <= 0.25f) continue;
+      body_entry* rider = up > 0.0f ? ea : eb;
+      const btRigidBody* top = up > 0.0f ? a : b;
+      const btRigidBody* under = up > 0.0f ? b : a;
+      btVector3 d = top->getWorldTransform().getOrigin() - under->getWorldTransform().getOrigin();
+      d.setY(0.0f);
+      // straight on top: any way off will do, the same one every run
+      const vec3 away = d.length2() > 1e-8f ? from_bt(d.normalized()) : vec3(1.0f, 0.0f, 0.0f);
+      if (!rider->riding) rider->riding = away;
+      break;
     }
   }
 }

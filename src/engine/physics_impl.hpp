@@ -105,6 +105,9 @@ struct body_entry {
   int group = 0, mask = 0;
   std::uint64_t synced_clock = 0;
   std::optional<vec3> kinematic_target;  // a move_position for this step
+  // set after a step in which it rested on top of another body: the flat way
+  // off it, for the next step
+  std::optional<vec3> riding;
 };
 
 struct trigger_pair {
@@ -246,6 +249,7 @@ struct physics::impl {
   bool statics_in_sync();
   void sync_bodies(float dt);
   void write_back_bodies();
+  void find_riders();
   void remove_static(collider_entry& e);
   void remove_body_from_world(body_entry& e);
 
