@@ -36,7 +36,7 @@ t(42, "Skill", "技能")
 # ---------------------------------------------------------------- room tasks 0-8
 t(6, "Capture three", "捕捉三只", "Capture three monsters in this room", "在本房间捕捉三只怪物")
 t(7, "No rolling", "禁止翻滚", "Clear the room without a dodge roll", "不使用翻滚清空房间")
-t(8, "Quick kills", "快速击杀", "Defeat three monsters within 5 seconds", "5秒内击败三只怪物")
+t(8, "Quick kills", "快速击杀", "After the first kill, defeat three monsters within 5 seconds", "首次击杀后，5秒内再击败三只怪物")
 t(9, "Mutated room", "变异房间", "Fight with two or more mutations active", "在两个以上变异生效时战斗")
 t(10, "Short combos", "短连击", "Never finish a full combo", "不要打出完整连击")
 t(11, "Fast clear", "快速清场", "Clear the room within 90 seconds", "90秒内清空房间")

@@ -18,7 +18,7 @@ const std::map<std::string, unit_clip_set>& sets() {
   static const std::map<std::string, unit_clip_set> all = [] {
     std::map<std::string, unit_clip_set> m;
     auto add = [&](unit_clip_set s) { m.emplace(s.unit, std::move(s)); };
-    add({"grunt", false, {{"Attack01", 1.0f}, {"Attack02 Right", 0.9f}}, {}});
+    add({"grunt", false, {{"Attack01", 1.0f}, {"Attack02", 0.9f}}, {}});
     add({"brute", false, {{"Smash Attack", 1.4f}, {"Attack Left", 1.0f}}, {}});
     add({"archer", false, {{"Projectile Attack", 1.0f}, {"Attack Kick", 0.8f}}, {}});
     add({"shaman", false, {{"Blast Attack", 1.1f}, {"Attack Staff", 0.9f}}, {{"Cast Spell", 1.2f}}});
@@ -53,9 +53,10 @@ struct placed_attack {
 
 const std::vector<placed_attack>& placed_attacks() {
   static const std::vector<placed_attack> all = {
-      // the charger bursts forward as it dashes
+      // the charger bursts forward as its dash ends, at whatever the dash
+      // has shoved ahead of it
       {"charger", 1, "Dash Attack",
-       {{0.15f, "dulongzhuan_kaishi"}, {0.3f, "dulongzhuan_zhong"}, {0.7f, "dulongzhuan_jieshu"}}},
+       {{0.6f, "dulongzhuan_kaishi"}, {0.68f, "dulongzhuan_zhong"}, {0.9f, "dulongzhuan_jieshu"}}},
       // the warlock holds a beam from its staff on whoever comes close
       {"warlock", 1, "Attack Staff", {{0.2f, "zhen_jiguang_kaishi"}, {0.3f, "zhen_jiguang_zhong"},
                                       {0.8f, "zhen_jiguang_jieshu"}}},

@@ -224,8 +224,9 @@ void make_attack_objects(engine::world& w, J& m) {
       {30, {"huoyu", 1.5f, 0.5f, 0.0f, 0.5f}},
       // spikes burst up and out of the ground
       {31, {"bingci", 0.5f, 0.4f, 8.0f, 0.3f, S::hemisphere, 0.0f, 24, false, 0.6f}},
-      // the roll's trail sprays all round the hitbox it follows
-      {43, {"fangun_guiji", 2.0f, 0.3f, 6.0f, 0.5f, S::sphere, 40.0f, 0, true}},
+      // the roll's trail sprays all round the hitbox it follows, for as long
+      // as the roll sets; looping, it would never stop
+      {43, {"fangun_guiji", 2.0f, 0.3f, 6.0f, 0.5f, S::sphere, 40.0f, 0, false}},
   };
   for (const auto& [index, spec] : areas) put(m.zidan_yuzhiti, index, particle_area(w, spec, hit));
   put(m.zidan_yuzhiti, 23, laser(w, "jinghua_guangshu", hit));

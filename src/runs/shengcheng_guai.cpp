@@ -34,6 +34,24 @@ changjing_kaishi* level() {
   return m ? m->changjing.get() : nullptr;
 }
 
+// A capture needs a free pet place, and the dead keep theirs for the level.
+constexpr std::size_t pets_per_level = 5;
+constexpr int task_mutated_room = 3;
+constexpr int task_always_open = 5;  // clear within 90 s: any fight can meet it
+
+// Whether a fight in this room could still meet the task: three captures need
+// three free pet places, and the mutated room needs its two mutations taken
+// before the fight, since none can be taken during it.
+bool task_can_be_met(int task, const changjing_kaishi* l) {
+  if (task == shengcheng_guai::task_capture_three) {
+    jingtougenzong* m = manager();
+    const guaishuxing* hero = m ? m->player.get() : nullptr;
+    return hero && hero->chongwu_game.size() + 3 <= pets_per_level;
+  }
+  if (task == task_mutated_room) return l && l->ints_tubian.size() >= 2;
+  return true;
+}
+
 bool inside(const engine::game_object& root, const engine::game_object* o) {
   return o && (o == &root || o->is_child_of(root));
 }
@@ -211,6 +229,8 @@ void shengcheng_guai::fengbi_quyu(bool guanbi_bool) {
   chuguai_cishu = 3;
   changjing_kaishi* l = level();
   dangqian_renwu = engine::global_random().range(0, renwu_shuliang);
+  for (int tries = 0; !task_can_be_met(dangqian_renwu, l); ++tries)
+    dangqian_renwu = tries < 32 ? engine::global_random().range(0, renwu_shuliang) : task_always_open;
   renwu_wancheng = dangqian_renwu == 1 || dangqian_renwu == 4 || dangqian_renwu == 7 ||
                    (dangqian_renwu == 3 && l && l->ints_tubian.size() >= 2);
   kaishi_chuguai_time = world().time();

@@ -270,6 +270,9 @@ public:
   // Carried buffs and attack record of the current combo step; `buff_row` and
   // `attack_row` are skill rows, or -1 for the step's own rows (none past step 4).
   buff_shuju_list meibu_buff(int buff_row = -1) const;
+  // The rewards an attack carries: those of every combo step's slot, so a
+  // card taken rides a single tap as well as a full combo.
+  buff_shuju_list zuhe_buff() const;
   std::shared_ptr<buff_shuju> meibu_shuxing(int attack_row = -1) const;
   // The body centre: the bounds centre of the body collider, else the position.
   engine::vec3 shenti_zhongxin() const;
@@ -277,6 +280,8 @@ public:
   // --- ranged shots, beams, forward burst, charged shot and casts (guaishuxing_yuancheng.cpp)
   // Temporary effects of the current attack: beams, charge effects, the cast warning.
   std::vector<engine::ref<engine::game_object>> penhuo_linshi;
+  // A beam is held: the clip runs slow until its release.
+  bool yindao_zhong = false;
   void _gongji_yuancheng_kaishi();
   void _gongji_yuancheng_jieshu();
   void dulongzhuan_kaishi();

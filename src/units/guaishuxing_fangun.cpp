@@ -189,7 +189,8 @@ float guaishuxing::fangun_xiuzheng(float base, int counter, int row) {
   const int divisor = m->guanka_peibiao_str.cell_int(r, 11);
   const int c = divisor != 0 ? counter / divisor : 0;
   const int n = J::lianxu_shuzhi(c);
-  return std::min(base + step * static_cast<float>(n), cap);
+  // the cap bounds what use adds, never the cards: a card taken adds all it shows
+  return base + std::min(step * static_cast<float>(n), cap);
 }
 
 float guaishuxing::xinzhao_chushihua() {

@@ -24,6 +24,8 @@ constexpr int smash_effect = 20;
 constexpr int split_effect = 8;
 constexpr int task_no_full_combo = 4;
 constexpr int mutation_combo_monsters = 13;
+// Trigger slots 0-5 belong to the combo steps; 6 and on fire on events.
+constexpr std::size_t combo_slots = 6;
 
 engine::vec3 unit_or_zero(engine::vec3 v) {
   float len = glm::length(v);
@@ -46,11 +48,16 @@ engine::vec3 guaishuxing::shenti_zhongxin() const {
   return object().position();
 }
 
+buff_shuju_list guaishuxing::zuhe_buff() const {
+  buff_shuju_list out;
+  for (std::size_t s = 0; s < std::min<std::size_t>(buff_Shujus.size(), combo_slots); ++s)
+    out.insert(out.end(), buff_Shujus[s].begin(), buff_Shujus[s].end());
+  return out;
+}
+
 buff_shuju_list guaishuxing::meibu_buff(int buff_row) const {
   jingtougenzong* m = jingtougenzong::jing.get();
-  buff_shuju_list slot;
-  if (comb_int >= 0 && static_cast<std::size_t>(comb_int) < buff_Shujus.size())
-    slot = buff_Shujus[static_cast<std::size_t>(comb_int)];
+  buff_shuju_list slot = zuhe_buff();
   int row = buff_row;
   if (row < 0 && comb_int >= 0 && static_cast<std::size_t>(comb_int) < buff_Shujus_yidong_buff.size())
     row = buff_Shujus_yidong_buff[static_cast<std::size_t>(comb_int)];

@@ -43,8 +43,11 @@ void guaishuxing::jinzhan_youshou() { swing_shots(*this, 0, false); }
 void guaishuxing::jinzhan_zuoshou_xuanzhuan() { swing_shots(*this, 1, true); }
 void guaishuxing::jinzhan_youshou_xuanzhuan() { swing_shots(*this, 0, true); }
 
+// The bow is drawn on the combo's fifth clip: step 5 of a six-step combo, the
+// step that wraps to 0 on the heroes' five.
 void guaishuxing::gongjian_kaishi() {
-  if (comb_int != 5) return;
+  const int steps = static_cast<int>(donghua_attack_pounce.size());
+  if (steps == 0 || comb_int != 5 % steps) return;
   const weapon_list weapons = wuqi_quanbu;
   for (const auto& w : weapons)
     if (guai_gongji_wuqi* g = w.get()) g->gongjian_xuli(true);

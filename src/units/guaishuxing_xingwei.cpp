@@ -512,7 +512,9 @@ void guaishuxing::dead_donghua(float tuili) {
   tuituita_bool = true;
   isGrounded = false;
   gongji_pengzhuang_kaiqi("", false, 2);
-  _jiguang_jieshu();
+  // the release rewrites the busy window from the clip: with no beam held it
+  // would cut a plain swing short
+  if (yindao_zhong) _jiguang_jieshu();
 }
 
 void guaishuxing::buwawa_jieshu_tuituita() {

@@ -39,11 +39,6 @@ engine::vec3 world_axis(int code) {
   }
 }
 
-template <class T>
-T at_or(const std::vector<T>& list, int i, T fallback) {
-  return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : fallback;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- shared steps
@@ -55,7 +50,7 @@ engine::vec3 guaishuxing::gaoduyizhihua(engine::vec3 weizhi, const engine::colli
 
 buff_shuju_list guaishuxing::yuancheng_buff(int buff_row, engine::vec3 jiaodu) const {
   jingtougenzong* m = jingtougenzong::jing.get();
-  buff_shuju_list slot = at_or(buff_Shujus, comb_int, buff_shuju_list{});
+  buff_shuju_list slot = zuhe_buff();
   if (!m) return slot;
   return m->buffshuju_qun(slot, m->buff_fuzhi_num(buff_row, jiaodu));
 }
@@ -98,9 +93,11 @@ void guaishuxing::man_yindao() {
   float cd = gongji_jiange_chushu();
   if (engine::clip_state* s = gongji_donghua_zhuangtai.get()) s->set_speed(0.25f / cd);
   gongji_kaishi_yanchi_time *= 2.5f;
+  yindao_zhong = true;
 }
 
 void guaishuxing::yindao_shifang() {
+  yindao_zhong = false;
   engine::clip_state* s = gongji_donghua_zhuangtai.get();
   if (!s) return;
   float cd = gongji_jiange_chushu();

@@ -388,6 +388,9 @@ engine::routine zidan_fantan::jiansu(engine::ref<zidan_fantan> self, engine::ref
   if (!f || !target) co_return;
   guaishuxing* g = f->gshuxing.get();
   const float v = g ? g->shiting_chushihua() : 0.0f;
+  // each point of the modifier slows further without ever stopping or turning
+  // round what it slows: a half at 1, two thirds at 2, three quarters at 3
+  const float share = v > 0.0f ? v / (1.0f + v) : 0.0f;
   // what is taken now is given back exactly, whatever the value has grown to meanwhile
   float speed_taken = 0.0f;
   float move_taken = 0.0f;
@@ -396,13 +399,13 @@ engine::routine zidan_fantan::jiansu(engine::ref<zidan_fantan> self, engine::ref
   if (target->object().layer == J::lay_int_guai_wuqi)
     if (zidan_shuxing* z = target->object().get_component<zidan_shuxing>()) {
       shot = z;
-      speed_taken = z->speed_yuanshi * v;
+      speed_taken = std::max(0.0f, z->speed) * share;
       z->speed -= speed_taken;
     }
   if (target->object().layer == J::lay_int_guai)
     if (guaishuxing* u = target->object().get_component<guaishuxing>()) {
       unit = u;
-      move_taken = v;
+      move_taken = std::max(0.0f, u->yidong_sudu_baifenbi) * share;
       u->yidong_sudu_baifenbi -= move_taken;
     }
   f->colliders_lingyu.push_back(c);

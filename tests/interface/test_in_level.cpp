@@ -55,6 +55,30 @@ TEST_F(InLevel, TheRoomTaskIsShownThroughTheFightAndTheTimedTaskShowsMetOnTheRes
   EXPECT_EQ(line->color, m().yanse[8]) << "met at the clearing";
 }
 
+// Three captures cannot start once the hero has three pets (the level allows
+// five, the dead included), and two mutations cannot be taken mid-fight: such
+// tasks are drawn again.
+TEST_F(InLevel, ARoomNeverSetsATaskItsFightCannotMeet) {
+  changjing_kaishi* level = play_level_1();
+  ASSERT_NE(level, nullptr);
+  shengcheng_guai* room = task_room(*level);
+  ASSERT_NE(room, nullptr);
+  guaishuxing& h = *m().player;
+  h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 1e9f;
+  for (int i = 0; i < 3; ++i) h.chongwu_game.emplace_back(&w().create_object("pet"));
+  ASSERT_TRUE(level->ints_tubian.empty());
+  rng().push_int(0);  // capture three
+  rng().push_int(3);  // two mutations
+  rng().push_int(6);  // an ally's kill
+  enter(h, *room);
+  ASSERT_EQ(room->wancheng_bool, 1);
+  EXPECT_EQ(room->dangqian_renwu, 6);
+  frames(2);
+  engine::text_widget* line = task_line();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text, m().fanyi_peibiao_str.cell(12, 0) + "--" + m().fanyi_peibiao_str.cell(12, 1));
+}
+
 // Music set to 0.5 in the main settings plays at 0.5 in a level, with the
 // battle settings open and untouched too; each slider, from either screen,
 // shows what plays.

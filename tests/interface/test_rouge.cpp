@@ -228,7 +228,7 @@ TEST_F(Rewards, TaskTextAndItsColourFollowTheTask) {
   engine::game_object* holder = ui().gezi_at(69);
   ASSERT_EQ(holder->child_count(), 1u);
   auto* t = holder->child(0)->get_component<engine::text_widget>();
-  EXPECT_EQ(t->text, "Quick kills--Defeat three monsters within 5 seconds");
+  EXPECT_EQ(t->text, "Quick kills--After the first kill, defeat three monsters within 5 seconds");
   ui().renwu_shibai(true);
   EXPECT_EQ(t->color, m().yanse[8]);
   ui().renwu_shibai(false);

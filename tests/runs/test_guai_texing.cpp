@@ -125,22 +125,42 @@ TEST_F(texing_test, a_fallen_void_grunt_enrages_the_monsters_beside_it) {
   EXPECT_FALSE(has_record(beside, 123));
 }
 
-TEST_F(texing_test, a_later_charger_bursts_forward_as_it_dashes) {
-  guaishuxing& g = monster(r(), 80, engine::vec3(100.0f, 0.0f, 0.0f));
-  frames(2);
-  const std::string wave = template_name(g.buff_Shujus_yidong_weizhi.at(0));
+// The burst lived 0.5 s from the dash's start, while the dash shoved the hero
+// far beyond it: it never landed.
+TEST_F(texing_test, a_later_charger_bursts_forward_as_it_dashes_and_the_burst_hurts_the_hero_it_shoved) {
+  // hits on a hero 6 ahead during one dash of a charger of table row `row`
+  auto hits_in_a_dash = [&](int row, float x, std::size_t* waves, bool* along) {
+    guaishuxing& h = *m().player;
+    h.object().set_position(engine::vec3(x, 0.0f, 6.0f));
+    if (h.rig) h.rig->velocity = engine::vec3(0.0f);
+    h.yuanshi_shengmingzhi = h.dangqian_shengmingzhi = 1e6f;
+    h.shanbi_lv = 0.0f;
+    guaishuxing& g = monster(r(), row, engine::vec3(x, 0.0f, 0.0f));
+    frames(2);
+    g.mubiao_tra = h.col;
+    const std::string wave = template_name(g.buff_Shujus_yidong_weizhi.at(0));
+    int hits = 0;
+    float last = h.dangqian_shengmingzhi;
+    g.pounce_gongji();
+    *waves = most_seen(wave, 3.0f, [&](engine::game_object& o) {
+      *along = *along && glm::length(o.forward() - g.object().forward()) < 0.2f;
+    }, [&] {
+      if (h.dangqian_shengmingzhi < last) ++hits;
+      last = h.dangqian_shengmingzhi;
+    });
+    w().destroy(&g.object());
+    frames(2);
+    return hits;
+  };
+  std::size_t waves = 0;
   bool along = true;
-  g.pounce_gongji();
-  std::size_t waves = most_seen(wave, 2.0f, [&](engine::game_object& o) {
-    along = along && glm::length(o.forward() - g.object().forward()) < 0.2f;
-  });
+  // chapter 1's charger only dashes: its weapon and the dash's end strike
+  const int plain = hits_in_a_dash(56, 0.0f, &waves, &along);
+  EXPECT_EQ(waves, 0u);
+  const int burst = hits_in_a_dash(80, 40.0f, &waves, &along);
   EXPECT_EQ(waves, 1u);
   EXPECT_TRUE(along) << "the burst takes the charger's rotation";
-  // chapter 1's charger only dashes
-  guaishuxing& early = monster(r(), 56, engine::vec3(105.0f, 0.0f, 5.0f));
-  frames(2);
-  early.pounce_gongji();
-  EXPECT_EQ(most_seen(wave, 2.0f), 0u);
+  EXPECT_EQ(burst, plain + 1) << "the burst lands on the hero as well";
 }
 
 TEST_F(texing_test, a_later_warlock_holds_a_beam_from_its_staff_at_close_range) {

@@ -150,8 +150,8 @@ TEST_F(Roll, modifier_values_grow_with_use_up_to_the_cap) {
       {-1.0f, 3.0f, 0.5f, 2, 99, -1.0f},  // not above 0: as it is
       {1.0f, 3.0f, 0.5f, 2, 0, 1.0f},     // unused: the base
       {1.0f, 3.0f, 0.5f, 0, 50, 1.0f},    // divisor 0: the base
-      {5.0f, 3.0f, 0.5f, 2, 0, 3.0f},     // a cap below the base wins
-      {1.0f, 3.0f, 0.5f, 1, 100, 3.0f},   // capped
+      {5.0f, 3.0f, 0.5f, 2, 0, 5.0f},     // the cards count in full, whatever the cap
+      {1.0f, 3.0f, 0.5f, 1, 100, 4.0f},   // use adds at most the cap
   };
   for (const auto& c : cases) {
     table(c.cap, c.step, c.divisor);
@@ -161,13 +161,19 @@ TEST_F(Roll, modifier_values_grow_with_use_up_to_the_cap) {
 }
 
 TEST_F(Roll, each_modifier_reads_its_own_run_counter_and_level_row) {
-  // shipped row 31: cap 3, step 0.5, divisor 2; row 32 for free steering: cap 1
+  // shipped row 31: use adds at most 3, step 0.5, divisor 2; row 32 for the
+  // free trail: at most 1
   guaishuxing& h = hero();
   h.xinzhao_shu = 1.0f;
   run().xinzhao_shu = 7;
   EXPECT_FLOAT_EQ(h.xinzhao_chushihua(), 2.0f);
+  run().xinzhao_shu = 400;
+  EXPECT_FLOAT_EQ(h.xinzhao_chushihua(), 4.0f);
+  // the cards count in full, however far use has gone
   h.ziyou_shu = 5.0f;
-  EXPECT_FLOAT_EQ(h.ziyou_chushihua(), 1.0f);
+  EXPECT_FLOAT_EQ(h.ziyou_chushihua(), 5.0f);
+  run().ziyou_shu = 400;
+  EXPECT_FLOAT_EQ(h.ziyou_chushihua(), 6.0f);
   EXPECT_FLOAT_EQ(h.fantan_chushihua(), 0.0f);
   // buffs only ever add to the base
   h.fantans_zhixing(0.5f);

@@ -216,10 +216,11 @@ TEST_F(RollHitbox, a_slowing_gives_back_exactly_what_it_took) {
   ASSERT_TRUE(h.zidanfantan);
   zidan_fantan& box = *h.zidanfantan;
   const float before = mon.yidong_sudu_baifenbi;
+  const float slowed = before - before * 0.3f / 1.3f;
   box.beigongji_qingchu_(*mon.col);
-  EXPECT_FLOAT_EQ(mon.yidong_sudu_baifenbi, before - 0.3f);
+  EXPECT_FLOAT_EQ(mon.yidong_sudu_baifenbi, slowed);
   box.beigongji_qingchu_(*mon.col);  // already being slowed
-  EXPECT_FLOAT_EQ(mon.yidong_sudu_baifenbi, before - 0.3f);
+  EXPECT_FLOAT_EQ(mon.yidong_sudu_baifenbi, slowed);
   EXPECT_EQ(run().shiting_shu, 1);
   // the modifier grows with use while the slowing runs
   run().shiting_shu = 400;
@@ -250,6 +251,109 @@ TEST_F(RollHitbox, a_monsters_hitbox_only_ends_shots) {
 // ---------------------------------------------------------------- in a running level
 
 class RollHitboxInLevel : public testing_support::roll_level {};
+
+// The slowing took the bolt's whole speed times the modifier: a monster bolt
+// stopped at 1 and flew backward at 2 and 3, and every tier held monsters
+// at the same floor.
+TEST_F(RollHitboxInLevel, slow_time_cards_slow_bolts_and_monsters_further_by_tier_and_never_turn_a_bolt) {
+  guaishuxing& h = ready_hero();
+  guaishuxing& mon = *m().xunzhao_guai(50)->get_component<guaishuxing>();
+  guaishuxing& g = *w().instantiate(mon.object(), vec3(4.0f, 0.0f, 4.0f), engine::identity_rotation())
+                        .get_component<guaishuxing>();
+  g.yidong_sudu = 0.0f;
+  frames(2);
+  struct tier {
+    int row;
+    float total;  // what the cards taken so far add up to
+  };
+  for (tier t : {tier{417, 1.0f}, tier{427, 3.0f}, tier{437, 6.0f}}) {
+    SCOPED_TRACE("card " + std::to_string(t.row));
+    card(h, t.row);
+    press("K");
+    ASSERT_TRUE(h.zidanfantan);
+    until_roll_ends(h);
+    const vec3 from = h.shenti_zhongxin() + vec3(-6.0f, 0.0f, 0.0f);
+    monster_bolt(from, from + vec3(-5.0f, 0.0f, 0.0f), 10.0f);  // flying away from everyone
+    frames(1);
+    zidan_shuxing* bolt = nullptr;
+    for (zidan_shuxing* z : w().find_objects_of_type<zidan_shuxing>())
+      if (!z->object().is_destroyed() && z->speed_yuanshi == 12.0f) bolt = z;
+    ASSERT_NE(bolt, nullptr);
+    const float flying = bolt->speed, walking = g.yidong_sudu_baifenbi;
+    // the cards' value, grown a little by each use
+    h.zidanfantan->beigongji_qingchu_(*bolt->object().get_component<engine::collider>());
+    const float v = h.shiting_chushihua();
+    EXPECT_GE(v, t.total);
+    EXPECT_LT(v, t.total + 0.5f);
+    EXPECT_NEAR(bolt->speed, flying / (1.0f + v), 1e-4f);
+    EXPECT_GT(bolt->speed, 0.0f);
+    h.zidanfantan->beigongji_qingchu_(*g.col);
+    EXPECT_NEAR(g.yidong_sudu_baifenbi, walking / (1.0f + h.shiting_chushihua()), 1e-4f);
+    w().destroy(&bolt->object());
+    h.fangun_cd0 = w().time() - 10.0f;
+  }
+}
+
+// The trail's template looped, so the spray the roll times never stopped: a
+// monster beside the hero kept losing health long after the roll.
+TEST_F(RollHitboxInLevel, the_free_trail_stops_when_its_time_is_up) {
+  guaishuxing& h = ready_hero();
+  card(h, 401);  // one second of trail
+  frames(2);
+  press("K");
+  ASSERT_TRUE(h.fangun_bool);
+  until_roll_ends(h);
+  seconds(1.5f);
+  guaishuxing& g = *w().instantiate(*m().xunzhao_guai(50), h.object().position() + vec3(0.8f, 0.0f, 0.0f),
+                                    engine::identity_rotation())
+                        .get_component<guaishuxing>();
+  g.yidong_sudu = 0.0f;
+  g.yuanshi_shengmingzhi = g.dangqian_shengmingzhi = 1e6f;
+  frames(2);
+  const float full = g.dangqian_shengmingzhi;
+  seconds(3.0f);
+  EXPECT_FLOAT_EQ(g.dangqian_shengmingzhi, full) << "no trail left to strike it";
+}
+
+// The level table capped the modifiers below what the cards show: the
+// second free-trail card added nothing, daze read 2.5 of 3, escape 2 of 3.
+TEST_F(RollHitboxInLevel, every_roll_card_adds_to_the_roll_what_it_shows) {
+  guaishuxing& h = ready_hero();
+  struct kind {
+    std::vector<int> rows;
+    float (guaishuxing::*reads)();
+  };
+  for (const kind& k : {kind{{401, 411, 421, 431, 441}, &guaishuxing::ziyou_chushihua},
+                        kind{{443, 433}, &guaishuxing::xuanyun_chushihua},
+                        kind{{439, 429, 419}, &guaishuxing::tuoqiao_chushihua},
+                        kind{{440, 430}, &guaishuxing::xinzhao_chushihua}}) {
+    float shown = 0.0f;
+    for (int row : k.rows) {
+      card(h, row);
+      for (int c = lie::roll_xinzhao; c <= lie::roll_tuoqiao; ++c) shown += m().buff_fuzhi_num(row, vec3(0.0f))->lie(c);
+      EXPECT_FLOAT_EQ((h.*k.reads)(), shown) << "after card " << row;
+    }
+  }
+}
+
+TEST_F(RollHitboxInLevel, a_roll_with_two_daze_cards_stuns_a_touched_monster_for_the_five_seconds_they_show) {
+  guaishuxing& h = ready_hero();
+  card(h, 443);
+  card(h, 433);
+  guaishuxing& g = *w().instantiate(*m().xunzhao_guai(50), h.object().position() + 2.5f * h.object().forward(),
+                                    engine::identity_rotation())
+                        .get_component<guaishuxing>();
+  g.yidong_sudu = 0.0f;
+  seconds(1.2f);  // its stand-still after creation is over
+  ASSERT_FALSE(g.stunned());
+  press("K");
+  for (int i = 0; i < 60 && !g.stunned(); ++i) frames(1);
+  ASSERT_TRUE(g.stunned()) << "the roll touched it";
+  seconds(4.8f);
+  EXPECT_TRUE(g.stunned());
+  seconds(0.3f);
+  EXPECT_FALSE(g.stunned());
+}
 
 TEST_F(RollHitboxInLevel, clones_launching_orbs_after_the_roll_leave_the_hero_reachable) {
   guaishuxing& h = ready_hero();
