@@ -233,26 +233,37 @@ float body_mass(const rigid_body& rb) { return rb.mass > 1e-6f && std::isfinite(
 // compounds, so past a walking pace we sweep a box nearly the size of the
 // body's bounds, from just above its feet to just below its top, against the
 // static world and let it go no further into the first wall it would meet.
-struct static_sweep : btCollisionWorld::ClosestConvexResultCallback {
-  static_sweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
+// Other bodies get the same sweep with a rounded shape (a box's corners would
+// catch a body it only passes): a lunge that went deep into one had the solver
+// throw the two apart, upward as often as not, onto or over each other.
+struct fast_sweep : btCollisionWorld::ClosestConvexResultCallback {
+  fast_sweep(const btVector3& from, const btVector3& to, const btCollisionObject* self, bool bodies)
+      : ClosestConvexResultCallback(from, to), self_(self), bodies_(bodies) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return other && other->isStaticObject() && other->hasContactResponse() &&
-           ClosestConvexResultCallback::needsCollision(proxy);
+    if (!other || other == self_ || !other->hasContactResponse()) return false;
+    const bool wanted = bodies_ ? !other->isStaticOrKinematicObject() : other->isStaticObject();
+    return wanted && ClosestConvexResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
     // a face the move leaves, or one it only slides along, does not stop it;
     // a move slid along a slanted wall meets that wall again a hair inward
-    const btVector3 n = normal_in_world ? r.m_hitNormalLocal
-                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normal_in_world ? r.m_hitNormalLocal
+                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     const btVector3 move = m_convexToWorld - m_convexFromWorld;
     if (n.dot(move) >= -0.02f * n.length() * move.length()) return 1.0f;
+    // a body under or over this one is not in its way: it slides off that
+    if (bodies_ && n.length2() > 0.0f && std::abs(n.normalized().y()) > 0.5f) return 1.0f;
     return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
   }
+
+private:
+  const btCollisionObject* self_;
+  bool bodies_;
 };
 
-btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, const btVector3& v, float dt, int group,
-                        int mask) {
+btVector3 stop_at(btDiscreteDynamicsWorld& world, const btRigidBody& bt, const btVector3& v, float dt, int group,
+                  int mask, bool bodies) {
   lib_clock::scope lib;
   btVector3 lo, hi;
   bt.getCollisionShape()->getAabb(bt.getWorldTransform(), lo, hi);
@@ -263,15 +274,18 @@ btVector3 stop_at_walls(btDiscreteDynamicsWorld& world, const btRigidBody& bt, c
   if (!(thinnest > 0.0f) || move.length2() <= 0.0625f * thinnest * thinnest) return v;
   const btVector3 from = (lo + hi) * 0.5f;
   btBoxShape box(btVector3(half.x() * 0.95f, half.y() * 0.9f, half.z() * 0.95f));
-  // the first wall a velocity would meet in this step, if any
+  const btScalar radius = 0.95f * std::min(half.x(), half.z());
+  btCapsuleShape round(radius, std::max(btScalar(0.0f), 1.8f * half.y() - 2.0f * radius));
+  btConvexShape* shape = bodies ? static_cast<btConvexShape*>(&round) : &box;
+  // the first wall or body a velocity would meet in this step, if any
   auto sweep = [&](const btVector3& vel, btScalar& fraction, btVector3& normal) {
-    static_sweep hit(from, from + vel * dt);
+    fast_sweep hit(from, from + vel * dt, &bt, bodies);
     hit.m_collisionFilterGroup = group;
     hit.m_collisionFilterMask = mask;
     btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
     a.setOrigin(from);
     b.setOrigin(from + vel * dt);
-    world.convexSweepTest(&box, a, b, hit);
+    world.convexSweepTest(shape, a, b, hit);
     fraction = hit.m_closestHitFraction;
     normal = hit.m_hitNormalWorld;
     return hit.hasHit();
@@ -435,7 +449,13 @@ void physics::impl::sync_bodies(float dt) {
     }
     if (b.riding) rb->velocity = slide_off(rb->velocity, *b.riding);
     btVector3 velocity = to_bt(rb->velocity);
-    if (!b.built_from.empty()) velocity = stop_at_walls(dynamics, bt, velocity, dt, group, mask);
+    if (!b.built_from.empty()) {
+      velocity = stop_at(dynamics, bt, velocity, dt, group, mask, false);
+      const btVector3 free = velocity;
+      velocity = stop_at(dynamics, bt, velocity, dt, group, mask, true);
+      // sliding along a body may turn it into a wall it was not heading for
+      if (velocity != free) velocity = stop_at(dynamics, bt, velocity, dt, group, mask, false);
+    }
     bt.setLinearVelocity(velocity);
     if (rb->use_gravity) {
       bt.setFlags(bt.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

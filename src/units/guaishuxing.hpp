@@ -227,6 +227,8 @@ public:
   // split and chained hits (guaishuxing_jinzhan.cpp, guaishuxing_jinzhan_sheji.cpp)
   engine::vec3 pounce{0.0f};           // fixed charge direction of a pounce or jump
   float chongfeng_jiasudu = 1.0f;      // charge-speed multiplier; 1 when no charge runs
+  engine::vec3 chongfeng_qidian{0.0f}; // where the running charge set off
+  float chongfeng_juli = 0.0f;         // how far along `pounce` it may carry the unit
   engine::vec3 yuanshi_jiasudu{0.0f};  // velocity as the movement step last recorded it
   engine::state_ref xuanzhuan_zhuangtai;  // the spin clip state the spin last fired for
 
@@ -239,6 +241,7 @@ public:
   float gongsu_shuaxin() const;
   // Movement reset: no charge, the agent moves and turns again, standstill.
   void yidong_chongzhi();
+  void chongfeng_kaishi();  // a charge sets off: from here, as far as its target
   void chongzhi_mubiao();
   void gongji_chongzhi_jieshu();
   // Pursuit settings of the path-following agent, from the body reach.

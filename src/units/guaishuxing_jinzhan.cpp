@@ -177,11 +177,30 @@ void guaishuxing::zhuiji_shezhi() {
 
 void guaishuxing::_Pounce_kaishi() {}
 
+// A charge goes as far as the gap to the target when it sets off, and no
+// further: at the lunge speed the clip's window would carry it three to eight
+// times past a target it started a pace or two from. With no target it may
+// go the far edge of the reach it pounces from.
+void guaishuxing::chongfeng_kaishi() {
+  chongfeng_qidian = object().position();
+  float gap = gongji_yuancheng_fanwei_max;
+  if (const engine::collider* t = mubiao_tra.get()) {
+    engine::vec3 d = t->bounds().center - ziji_zhongxin();
+    d.y = 0.0f;
+    const guaishuxing* u = t->object().get_component<guaishuxing>();
+    const float e2 = u ? u->cap_fangxiang()
+                       : jingtougenzong::cap_fangxiang(dynamic_cast<const engine::capsule_collider*>(t));
+    gap = std::max(0.0f, glm::length(d) - cap_fangxiang() - e2);
+  }
+  chongfeng_juli = gap;
+}
+
 void guaishuxing::_Pounce_zhong() {
   if (engine::clip_state* s = gongji_donghua_zhuangtai.get()) s->set_speed(1.0f);
   pounce = object().forward();
   if (engine::nav_agent* a = ai.get()) a->can_move = false;
   chongfeng_jiasudu = 9.0f;
+  chongfeng_kaishi();
 }
 
 void guaishuxing::_Pounce_jieshu() {
@@ -198,6 +217,7 @@ void guaishuxing::_jump_zhong() {
   pounce = object().forward();
   if (engine::nav_agent* a = ai.get()) a->can_move = false;
   chongfeng_jiasudu = 12.0f;
+  chongfeng_kaishi();
 }
 
 void guaishuxing::_jump_jieshu() {

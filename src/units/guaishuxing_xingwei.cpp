@@ -474,7 +474,13 @@ void guaishuxing::yidong_zhuangtai() {
     }
     if (agent && !agent->can_move)
       if (engine::rigid_body* body = rig.get()) {
-        const engine::vec3 v = pounce * charge_speed(*this) * chongfeng_jiasudu;
+        float speed = charge_speed(*this) * chongfeng_jiasudu;
+        // a charge that has come as far as it may stops there, to the step
+        if (glm::length(pounce) > 0.0f) {
+          const float left = chongfeng_juli - glm::dot(object().position() - chongfeng_qidian, pounce);
+          speed = std::min(speed, std::max(0.0f, left / engine::world::fixed_delta_time));
+        }
+        const engine::vec3 v = pounce * speed;
         body->velocity = engine::vec3(v.x, falling(*body), v.z);
       }
     if (busy && mubiao_tra && yuancheng_kaishi) object().look_at(mubiao_zhongxin(), engine::vec_up);

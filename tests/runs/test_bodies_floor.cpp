@@ -1,6 +1,6 @@
 // Bodies stay on the floor, where every hero shot flies, and inside their
 // room: a hero made in the air at a level's start, a body thrown up to the
-// height cap, lunges into walls, a unit landed on another's head.
+// height cap, lunges into bodies and walls, a unit landed on another's head.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,7 @@ namespace {
 
 using testing_support::run_test;
 
-constexpr int brute = 83, bone_king = 147, herald = 149, bat = 54, wisp = 79;
+constexpr int brute = 83, bone_king = 147, herald = 149, charger = 56, bat = 54, wisp = 79;
 
 // The shipped level scene: its start room makes the hero two units up.
 TEST_F(run_test, the_hero_made_at_a_level_start_is_on_the_floor_within_a_second) {
@@ -102,6 +102,90 @@ TEST_F(bodies_room, a_body_thrown_up_to_the_height_cap_falls_from_it) {
     EXPECT_LT(g.object().position().y - centre.y, 0.3f) << "still up a second after the throw";
     w().destroy(&g.object());
     frames(2);
+  }
+}
+
+// A lunge into a body stops at it as at a wall: before, the boss went deep
+// into the brute in its way and the solver threw one of them up.
+TEST_F(bodies_room, a_lunge_into_a_body_stops_at_it_and_lifts_no_one) {
+  struct crowd_case {
+    const char* what;
+    int row;
+    float gap;  // from the lunging unit to the body in its way
+  };
+  const crowd_case cases[] = {{"the bone king's jump into a brute", bone_king, 5.0f},
+                              {"the bat's pounce into a wisp", bat, 1.6f},
+                              {"the charger's dash into a brute", charger, 2.0f}};
+  for (const crowd_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    guaishuxing& h = hero_at(engine::vec3(-6.0f, 0.0f, c.gap + 4.0f));
+    guaishuxing& in_way = monster(c.row == bat ? wisp : brute, engine::vec3(-6.0f, 0.0f, c.gap - 6.0f));
+    guaishuxing& g = monster(c.row, engine::vec3(-6.0f, 0.0f, -6.0f));
+    frames(2);
+    in_way.yidong_sudu = 0.0f;
+    float highest = 0.0f, nearest = 100.0f;
+    ASSERT_TRUE(charge(g, &h, [&] {
+      highest = std::max({highest, at(g).y, at(in_way).y});
+      nearest = std::min(nearest, flat(at(g), at(in_way)));
+    })) << "no lunge";
+    seconds(0.5f);
+    highest = std::max({highest, at(g).y, at(in_way).y});
+    EXPECT_LT(highest, 0.5f) << "a body went up off the floor";
+    EXPECT_GT(nearest, g.cap_fangxiang() + in_way.cap_fangxiang() - 0.15f) << "the lunge went into the body";
+    clear({&g, &in_way});
+  }
+}
+
+// Stopping at bodies must not cost the hit: a dash straight at the hero stops
+// at it and its blow lands.
+TEST_F(bodies_room, a_lunge_at_the_hero_stops_at_it_and_still_hits) {
+  for (int row : {charger, bone_king}) {
+    SCOPED_TRACE("unit row " + std::to_string(row));
+    guaishuxing& g = monster(row, engine::vec3(0.0f, 0.0f, -4.0f));
+    frames(2);
+    const float e = g.cap_fangxiang() + m().player->cap_fangxiang();
+    // inside the band it lunges from
+    guaishuxing& h = hero_at(engine::vec3(0.0f, 0.0f, -4.0f + e + 0.5f * (g.gongji_yuancheng_fanwei_min +
+                                                                       g.gongji_yuancheng_fanwei_max)));
+    const float full = h.dangqian_shengmingzhi;
+    float nearest = 100.0f, highest = 0.0f;
+    ASSERT_TRUE(charge(g, &h, [&] {
+      nearest = std::min(nearest, flat(at(g), at(h)));
+      highest = std::max({highest, at(g).y, at(h).y});
+    })) << "no lunge";
+    frames(2);
+    EXPECT_LT(h.dangqian_shengmingzhi, full) << "the lunge's blow missed the hero";
+    EXPECT_GT(nearest, e - 0.15f) << "the lunge went into the hero";
+    EXPECT_LT(highest, 0.5f) << "a body went up off the floor";
+    clear({&g});
+  }
+}
+
+// A pounce or jump goes the gap to its target and no further, even when the
+// target is not in its way: before, the charger's dash ran on 10.9 units.
+TEST_F(bodies_room, a_lunge_covers_the_gap_to_its_target_and_no_more) {
+  struct length_case {
+    const char* what;
+    int row;
+    float gap;  // between the two bodies, inside the unit's band
+  };
+  const length_case cases[] = {{"the charger's dash", charger, 1.0f},
+                               {"the bat's pounce", bat, 1.2f},
+                               {"the bone king's jump", bone_king, 8.0f}};
+  for (const length_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    guaishuxing& g = monster(c.row, engine::vec3(-8.0f, 0.0f, -8.0f));
+    frames(2);
+    // off to one side of its path, so nothing stops it but its length
+    const float e = g.cap_fangxiang() + m().player->cap_fangxiang();
+    const float d = c.gap + e;
+    guaishuxing& h = hero_at(engine::vec3(-8.0f + 0.5f * d, 0.0f, -8.0f + 0.866f * d));
+    const engine::vec3 from = at(g);
+    ASSERT_TRUE(charge(g, &h, [] {})) << "no lunge";
+    const float went = at(g).z - from.z;
+    EXPECT_LT(went, c.gap + 0.1f) << "the lunge went past the gap to its target";
+    EXPECT_GT(went, c.gap - 0.3f) << "the lunge fell short of the gap";
+    clear({&g});
   }
 }
 

@@ -29,14 +29,18 @@ protected:
   // Where a unit stands, from the room's centre.
   engine::vec3 at(const guaishuxing& g) const { return g.object().position() - centre; }
 
-  // Starts `boss`'s jump the way it faces and follows it to the jump's end:
-  // whether it lunged and the furthest it got along `outward`.
+  // Starts `boss`'s jump the way it faces, at the hero standing beyond the
+  // wall so the jump has the whole room to cross, and follows it to the
+  // jump's end: whether it lunged and the furthest it got along `outward`.
   struct jump_result {
     bool lunged = false;
     float furthest = -100.0f;
   };
   jump_result jump(guaishuxing& boss, engine::vec3 outward) {
     jump_result out;
+    guaishuxing& h = *m().player;
+    h.object().set_position(boss.object().position() * engine::vec3(1.0f, 0.0f, 1.0f) + outward * 30.0f);
+    boss.mubiao_tra = h.col;
     boss.pounce_gongji();
     for (int f = 0; f < 2 * 60 && !(out.lunged && glm::length(boss.pounce) < 0.5f); ++f) {
       frames(1);
