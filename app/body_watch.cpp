@@ -5,6 +5,8 @@
 
 #include "engine/dungeon.hpp"
 #include "engine/game_object.hpp"
+#include "engine/physics.hpp"
+#include "core/jingtougenzong.hpp"
 #include "runs/shengcheng_guai.hpp"
 #include "units/guaishuxing.hpp"
 
@@ -14,16 +16,43 @@ namespace {
 
 const char* side_name(int side) { return side == 0 ? "monster" : side == 1 ? "hero" : "pet"; }
 
-// The floor under a point: the top of the room it stands in (rooms are laid
-// out with their floor at the room's own height), 0 between rooms.
-float floor_under(const engine::dungeon_layout* layout, const engine::vec3& p) {
-  if (!layout) return 0.0f;
-  const engine::dungeon_room* r = layout->room(layout->room_at(p));
-  const engine::game_object* inst = r ? r->instance.get() : nullptr;
-  return inst ? inst->position().y : 0.0f;
+// The floor under a unit: the top of the room it stands in (rooms are laid
+// out with their floor at the room's own height, 0 between rooms), or of the
+// scenery it stands on (a rock is a step up, not a fall).
+float floor_under(const engine::dungeon_layout* layout, const guaishuxing& g) {
+  const engine::vec3 p = g.object().position();
+  float floor = 0.0f;
+  if (layout) {
+    const engine::dungeon_room* r = layout->room(layout->room_at(p));
+    const engine::game_object* inst = r ? r->instance.get() : nullptr;
+    if (inst) floor = inst->position().y;
+  }
+  using J = jingtougenzong;
+  constexpr std::uint32_t scenery = 1u << J::lay_int_default | 1u << J::lay_int_plan | 1u << J::lay_int_zhuangshi;
+  // from a little above the feet, down past the floor
+  const auto hit = engine::physics::of(g.object().world())
+                       .ray_cast(p + engine::vec3(0.0f, 0.3f, 0.0f), engine::vec3(0.0f, -1.0f, 0.0f), 3.0f, scenery,
+                                 engine::query_triggers::ignore);
+  return hit ? std::max(floor, hit->point.y) : floor;
 }
 
 }  // namespace
+
+// What a unit that has just left the floor is over: another unit, or nothing
+// (a lunge, or scenery the ray under it missed).
+void body_watch::describe_start(tracked& t, const guaishuxing& g, const std::vector<guaishuxing*>& units) {
+  const engine::vec3 p = g.object().position();
+  for (const guaishuxing* u : units) {
+    if (u == &g || u->siwang_bool || !u->object().active_in_hierarchy()) continue;
+    const engine::vec3 q = u->object().position();
+    const float flat = glm::length(engine::vec2(p.x - q.x, p.z - q.z));
+    if (q.y < p.y - 0.2f && flat < g.cap_fangxiang() + u->cap_fangxiang() + 0.1f) {
+      std::snprintf(t.began, sizeof t.began, "on %s %d", side_name(u->guai_npc_shuxing), u->guai_leixing);
+      return;
+    }
+  }
+  std::snprintf(t.began, sizeof t.began, "%s", glm::length(g.pounce) > 0.0f ? "lunging" : "on no unit");
+}
 
 void body_watch::line(double now, const char* text) {
   std::fprintf(out_, "[bodies] t=%.2f %s\n", now, text);
@@ -34,8 +63,8 @@ void body_watch::close_spell(tracked& t, double now) {
   if (t.up_since >= 0.0 && now - t.up_since > off_floor_seconds) {
     ++off_floor_;
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%s %d off the floor %.2f s from t=%.2f, up to %.2f", side_name(t.side), t.row,
-                  now - t.up_since, t.up_since, t.highest);
+    std::snprintf(buf, sizeof buf, "%s %d off the floor %.2f s from t=%.2f, up to %.2f, began %s", side_name(t.side),
+                  t.row, now - t.up_since, t.up_since, t.highest, t.began);
     line(now, buf);
   }
   t.up_since = -1.0;
@@ -62,9 +91,12 @@ void body_watch::look(double now, const std::vector<guaishuxing*>& units, const 
       continue;
     }
     const engine::vec3 p = g->object().position();
-    const float up = p.y - floor_under(layout, p);
+    const float up = p.y - floor_under(layout, *g);
     if (up > off_floor_height) {
-      if (t.up_since < 0.0) t.up_since = now;
+      if (t.up_since < 0.0) {
+        t.up_since = now;
+        describe_start(t, *g, units);
+      }
       t.highest = std::max(t.highest, up);
     } else {
       close_spell(t, now);

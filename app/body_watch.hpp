@@ -44,8 +44,10 @@ private:
     double up_since = -1.0;  // below zero while on the floor
     float highest = 0.0f;
     bool outside = false;    // counted as outside its room
+    char began[48] = "";     // what held it up when it left the floor
   };
   void close_spell(tracked& t, double now);
+  static void describe_start(tracked& t, const guaishuxing& g, const std::vector<guaishuxing*>& units);
   void line(double now, const char* text);
 
   std::FILE* out_;

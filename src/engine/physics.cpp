@@ -655,7 +655,6 @@ void physics::physics_step(float dt) {
     m.dynamics.stepSimulation(dt, 0);
   }
   m.write_back_bodies();
-  m.find_riders();
   m.refresh();
   m.deliver_triggers(m.find_trigger_pairs());
   m.compact();

@@ -451,10 +451,12 @@ void physics::impl::sync_bodies(float dt) {
     btVector3 velocity = to_bt(rb->velocity);
     if (!b.built_from.empty()) {
       velocity = stop_at(dynamics, bt, velocity, dt, group, mask, false);
-      const btVector3 free = velocity;
-      velocity = stop_at(dynamics, bt, velocity, dt, group, mask, true);
-      // sliding along a body may turn it into a wall it was not heading for
-      if (velocity != free) velocity = stop_at(dynamics, bt, velocity, dt, group, mask, false);
+      if (rb->stop_at_bodies) {
+        const btVector3 free = velocity;
+        velocity = stop_at(dynamics, bt, velocity, dt, group, mask, true);
+        // sliding along a body may turn it into a wall it was not heading for
+        if (velocity != free) velocity = stop_at(dynamics, bt, velocity, dt, group, mask, false);
+      }
     }
     bt.setLinearVelocity(velocity);
     if (rb->use_gravity) {
@@ -473,37 +475,66 @@ void physics::impl::sync_bodies(float dt) {
   }
 }
 
-// Which bodies rest on top of another after this step, and the flat way off.
-void physics::impl::find_riders() {
-  for (auto& bp : bodies) bp->riding.reset();
-  lib_clock::scope lib;
-  const int count = dispatcher.getNumManifolds();
+// How upward a contact's normal is for a unit to stand on it: a floor, a
+// step, a slope no steeper than 60 degrees.
+constexpr btScalar kStandOn = 0.5f;
+// The tallest thing a unit walks up over, from its feet.
+constexpr btScalar kStepHeight = 0.6f;
+
+// Before the solver runs: which bodies rest on top of another, and the flat
+// way off, for the next step; then every contact between two bodies is made
+// level. The solver pushed a body out of another along the contact's normal,
+// upward as often as not when a unit walked or was knocked into a bigger one,
+// and the friction of that top held it there for seconds, over every hero
+// shot. Units stand on the floor and scenery, never on each other.
+void dynamics_world::solveConstraints(btContactSolverInfo& info) {
+  for (int i = 0; i < m_collisionObjects.size(); ++i)
+    if (btRigidBody* r = btRigidBody::upcast(m_collisionObjects[i]))
+      if (auto* e = static_cast<body_entry*>(r->getUserPointer())) e->riding.reset();
+  const int count = m_dispatcher1->getNumManifolds();
   for (int i = 0; i < count; ++i) {
-    const btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold* pm = m_dispatcher1->getManifoldByIndexInternal(i);
     const btRigidBody* a = btRigidBody::upcast(pm->getBody0());
     const btRigidBody* b = btRigidBody::upcast(pm->getBody1());
-    if (!a || !b || a->isStaticOrKinematicObject() || b->isStaticOrKinematicObject()) continue;
+    const bool unit_a = a && !a->isStaticOrKinematicObject() && a->getUserPointer();
+    const bool unit_b = b && !b->isStaticOrKinematicObject() && b->getUserPointer();
+    if (unit_a != unit_b) {
+      // a wall holds no one up: pressed into one, its friction carried a unit
+      // up it for seconds. Its face grips a unit no more, unless it is a step
+      // low enough to climb that way (a rock on the floor).
+      const btCollisionObject* unit = unit_a ? pm->getBody0() : pm->getBody1();
+      const btCollisionObject* other = unit_a ? pm->getBody1() : pm->getBody0();
+      btVector3 ulo, uhi, olo, ohi;
+      unit->getCollisionShape()->getAabb(unit->getWorldTransform(), ulo, uhi);
+      other->getCollisionShape()->getAabb(other->getWorldTransform(), olo, ohi);
+      if (ohi.y() - ulo.y() <= kStepHeight) continue;
+      for (int k = 0; k < pm->getNumContacts(); ++k)
+        if (std::abs(pm->getContactPoint(k).m_normalWorldOnB.y()) < kStandOn) pm->getContactPoint(k).m_combinedFriction = 0.0f;
+      continue;
+    }
+    if (!unit_a) continue;
     auto* ea = static_cast<body_entry*>(a->getUserPointer());
     auto* eb = static_cast<body_entry*>(b->getUserPointer());
-    if (!ea || !eb) continue;
+    btVector3 apart = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
+    apart.setY(0.0f);
+    // straight on top: any way off will do, the same one every run
+    apart = apart.length2() > 1e-8f ? apart.normalized() : btVector3(1.0f, 0.0f, 0.0f);
     for (int k = 0; k < pm->getNumContacts(); ++k) {
-      const btManifoldPoint& pt = pm->getContactPoint(k);
-      if (pt.getDistance() > 0.02f) continue;
+      btManifoldPoint& pt = pm->getContactPoint(k);
       // the normal on b points at a: up when a is the one on top
       // leaning on another's shoulder holds a body up as well as its head does
       const btScalar up = pt.m_normalWorldOnB.y();
-      if (std::abs(up) <= 0.25f) continue;
-      body_entry* rider = up > 0.0f ? ea : eb;
-      const btRigidBody* top = up > 0.0f ? a : b;
-      const btRigidBody* under = up > 0.0f ? b : a;
-      btVector3 d = top->getWorldTransform().getOrigin() - under->getWorldTransform().getOrigin();
-      d.setY(0.0f);
-      // straight on top: any way off will do, the same one every run
-      const vec3 away = d.length2() > 1e-8f ? from_bt(d.normalized()) : vec3(1.0f, 0.0f, 0.0f);
-      if (!rider->riding) rider->riding = away;
-      break;
+      if (pt.getDistance() <= 0.02f && std::abs(up) > 0.25f) {
+        body_entry* rider = up > 0.0f ? ea : eb;
+        if (!rider->riding) rider->riding = from_bt(up > 0.0f ? apart : -apart);
+      }
+      btVector3 level = pt.m_normalWorldOnB;
+      level.setY(0.0f);
+      pt.m_normalWorldOnB = level.length2() > 1e-6f ? level.normalized() : apart;
+      pt.m_combinedFriction = 0.0f;
     }
   }
+  btDiscreteDynamicsWorld::solveConstraints(info);
 }
 
 void physics::impl::write_back_bodies() {

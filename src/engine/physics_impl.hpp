@@ -46,6 +46,8 @@ class dynamics_world : public btDiscreteDynamicsWorld {
 public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override;
+  // Units push each other level only: see level_unit_contacts.
+  void solveConstraints(btContactSolverInfo& info) override;
 };
 
 struct collider_entry {
@@ -249,7 +251,6 @@ struct physics::impl {
   bool statics_in_sync();
   void sync_bodies(float dt);
   void write_back_bodies();
-  void find_riders();
   void remove_static(collider_entry& e);
   void remove_body_from_world(body_entry& e);
 

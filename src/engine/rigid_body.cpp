@@ -16,7 +16,8 @@ rigid_body::rigid_body(const rigid_body& other)
       use_gravity(other.use_gravity),
       is_kinematic(other.is_kinematic),
       freeze_rotation(other.freeze_rotation),
-      mass(other.mass) {}
+      mass(other.mass),
+      stop_at_bodies(other.stop_at_bodies) {}
 
 void rigid_body::add_force(const vec3& f, force_mode mode) {
   switch (mode) {

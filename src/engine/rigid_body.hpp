@@ -32,6 +32,9 @@ public:
   bool is_kinematic = false;
   bool freeze_rotation = false;
   float mass = 1.0f;  // kept above zero by the simulation
+  // A fast move stops at the first other body in its way as it does at a
+  // wall, rather than going into it (a lunge); a walk pushes past them.
+  bool stop_at_bodies = false;
 
   void add_force(const vec3& f, force_mode mode = force_mode::force);
   // Where the body goes at the next physics step (a kinematic body sweeps there).

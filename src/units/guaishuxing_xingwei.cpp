@@ -472,6 +472,8 @@ void guaishuxing::yidong_zhuangtai() {
       const engine::vec3& v = yuanshi_jiasudu;
       yidong_donghua(donghua_cli(v.x * v.x + v.z * v.z <= 1.0f ? 17 : 13), 0);
     }
+    // only a charge stops at the bodies in its way: a walk pushes through them
+    if (engine::rigid_body* body = rig.get()) body->stop_at_bodies = agent && !agent->can_move;
     if (agent && !agent->can_move)
       if (engine::rigid_body* body = rig.get()) {
         float speed = charge_speed(*this) * chongfeng_jiasudu;
@@ -483,7 +485,9 @@ void guaishuxing::yidong_zhuangtai() {
         const engine::vec3 v = pounce * speed;
         body->velocity = engine::vec3(v.x, falling(*body), v.z);
       }
-    if (busy && mubiao_tra && yuancheng_kaishi) object().look_at(mubiao_zhongxin(), engine::vec_up);
+    // a shooter turns to its target about the vertical only: leaning down at a
+    // shorter one tipped its body into the floor, which pushed it up off it
+    if (busy && mubiao_tra && yuancheng_kaishi) face_flat(object(), mubiao_zhongxin());
     return;
   }
   if (guai_npc_shuxing != 1) return;
