@@ -308,23 +308,6 @@ btVector3 stop_at(btDiscreteDynamicsWorld& world, const btRigidBody& bt, const b
   return sweep(slid, f2, n2) ? slid * f2 : slid;
 }
 
-// How fast a body slides off another it came to rest on.
-constexpr float kSlideOffSpeed = 4.0f;
-
-// A body standing on another's head has no floor under it: units push on
-// with the velocity their own code gives them, level, and the friction of the
-// top held them up there for seconds. It goes off the way it leans, at least
-// at a brisk walk, and never up.
-vec3 slide_off(vec3 v, const vec3& away) {
-  const float along = v.x * away.x + v.z * away.z;
-  if (along < kSlideOffSpeed) {
-    v.x += away.x * (kSlideOffSpeed - along);
-    v.z += away.z * (kSlideOffSpeed - along);
-  }
-  v.y = std::min(v.y, 0.0f);
-  return v;
-}
-
 }  // namespace
 
 void physics::impl::sync_bodies(float dt) {
@@ -391,7 +374,7 @@ void physics::impl::sync_bodies(float dt) {
       b.motion = std::make_unique<btDefaultMotionState>(pose(p, q));
       btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, b.motion.get(), b.shape.get(), inertia);
       b.bt = std::make_unique<btRigidBody>(info);
-      b.bt->setUserPointer(&b);
+      b.bt->setUserPointer(&b);  // tells a unit's body from other bodies before a solve
       if (kinematic) b.bt->setCollisionFlags(b.bt->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       // bodies never sleep: code may set a velocity at any time
       b.bt->setActivationState(DISABLE_DEACTIVATION);
@@ -447,7 +430,6 @@ void physics::impl::sync_bodies(float dt) {
       log_warn("physics: non-finite velocity on \"" + o.name + "\"; set to zero");
       rb->velocity = vec3(0.0f);
     }
-    if (b.riding) rb->velocity = slide_off(rb->velocity, *b.riding);
     btVector3 velocity = to_bt(rb->velocity);
     if (!b.built_from.empty()) {
       velocity = stop_at(dynamics, bt, velocity, dt, group, mask, false);
@@ -481,16 +463,13 @@ constexpr btScalar kStandOn = 0.5f;
 // The tallest thing a unit walks up over, from its feet.
 constexpr btScalar kStepHeight = 0.6f;
 
-// Before the solver runs: which bodies rest on top of another, and the flat
-// way off, for the next step; then every contact between two bodies is made
-// level. The solver pushed a body out of another along the contact's normal,
-// upward as often as not when a unit walked or was knocked into a bigger one,
-// and the friction of that top held it there for seconds, over every hero
-// shot. Units stand on the floor and scenery, never on each other.
+// Before the solver runs, every contact between two units is made level and
+// slippery. The solver pushed a unit out of another along their contact's
+// normal, upward as often as not when one walked, was knocked or ended a roll
+// inside a bigger one, and the friction of that top held it up there for
+// seconds, over every hero shot. Units stand on the floor and scenery, never
+// on each other: one that lands on another's head slides off it.
 void dynamics_world::solveConstraints(btContactSolverInfo& info) {
-  for (int i = 0; i < m_collisionObjects.size(); ++i)
-    if (btRigidBody* r = btRigidBody::upcast(m_collisionObjects[i]))
-      if (auto* e = static_cast<body_entry*>(r->getUserPointer())) e->riding.reset();
   const int count = m_dispatcher1->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* pm = m_dispatcher1->getManifoldByIndexInternal(i);
@@ -509,25 +488,18 @@ void dynamics_world::solveConstraints(btContactSolverInfo& info) {
       other->getCollisionShape()->getAabb(other->getWorldTransform(), olo, ohi);
       if (ohi.y() - ulo.y() <= kStepHeight) continue;
       for (int k = 0; k < pm->getNumContacts(); ++k)
-        if (std::abs(pm->getContactPoint(k).m_normalWorldOnB.y()) < kStandOn) pm->getContactPoint(k).m_combinedFriction = 0.0f;
+        if (std::abs(pm->getContactPoint(k).m_normalWorldOnB.y()) < kStandOn)
+          pm->getContactPoint(k).m_combinedFriction = 0.0f;
       continue;
     }
     if (!unit_a) continue;
-    auto* ea = static_cast<body_entry*>(a->getUserPointer());
-    auto* eb = static_cast<body_entry*>(b->getUserPointer());
     btVector3 apart = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
     apart.setY(0.0f);
     // straight on top: any way off will do, the same one every run
     apart = apart.length2() > 1e-8f ? apart.normalized() : btVector3(1.0f, 0.0f, 0.0f);
     for (int k = 0; k < pm->getNumContacts(); ++k) {
       btManifoldPoint& pt = pm->getContactPoint(k);
-      // the normal on b points at a: up when a is the one on top
-      // leaning on another's shoulder holds a body up as well as its head does
-      const btScalar up = pt.m_normalWorldOnB.y();
-      if (pt.getDistance() <= 0.02f && std::abs(up) > 0.25f) {
-        body_entry* rider = up > 0.0f ? ea : eb;
-        if (!rider->riding) rider->riding = from_bt(up > 0.0f ? apart : -apart);
-      }
+      // the normal on b points at a
       btVector3 level = pt.m_normalWorldOnB;
       level.setY(0.0f);
       pt.m_normalWorldOnB = level.length2() > 1e-6f ? level.normalized() : apart;

@@ -107,9 +107,6 @@ struct body_entry {
   int group = 0, mask = 0;
   std::uint64_t synced_clock = 0;
   std::optional<vec3> kinematic_target;  // a move_position for this step
-  // set after a step in which it rested on top of another body: the flat way
-  // off it, for the next step
-  std::optional<vec3> riding;
 };
 
 struct trigger_pair {

@@ -259,4 +259,59 @@ TEST_F(bodies_room, a_unit_landed_on_another_slides_off_it_soon) {
   }
 }
 
+// A shooter turns to its target about the vertical only: leaning down at
+// the hero close in front tipped the boss's body into the floor, which
+// pushed it half a unit up for as long as it aimed.
+TEST_F(bodies_room, a_shooter_aiming_at_a_hero_close_by_stays_upright_on_the_floor) {
+  for (int row : {bone_king, herald - 1, herald}) {
+    SCOPED_TRACE("unit row " + std::to_string(row));
+    guaishuxing& g = monster(row, engine::vec3(0.0f, 0.0f, 0.0f));
+    guaishuxing& h = hero_at(engine::vec3(0.0f, 0.0f, 0.7f + g.cap_fangxiang()));
+    frames(2);
+    g.yidong_sudu = 0.0f;
+    g.mubiao_tra = h.col;
+    g.gongji_sudu_jiance0 = w().time();
+    float lowest_up = 1.0f, highest = 0.0f;
+    bool aimed = false;
+    for (int f = 0; f < 6 * 60; ++f) {
+      frames(1);
+      aimed = aimed || g.yuancheng_kaishi;
+      lowest_up = std::min(lowest_up, g.object().up().y);
+      highest = std::max(highest, at(g).y);
+    }
+    ASSERT_TRUE(aimed) << "the shooter never aimed";
+    EXPECT_GT(lowest_up, 0.999f) << "the shooter leaned over";
+    EXPECT_LT(highest, 0.1f) << "the shooter went up off the floor";
+    clear({&g});
+  }
+}
+
+// Two units made to overlap, as a hero's roll that passes through monsters
+// ends inside one, are pushed apart level: the solver threw the bigger one up
+// onto the other's head.
+TEST_F(bodies_room, units_left_overlapping_come_apart_on_the_floor) {
+  struct overlap_case {
+    const char* what;
+    int row;
+    float offset;  // from the unit's centre to the hero's
+  };
+  const overlap_case cases[] = {{"the hero inside the herald", herald, 0.4f},
+                                {"the hero inside the bone king", bone_king, 0.8f},
+                                {"the hero inside a brute", brute, 0.3f}};
+  for (const overlap_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    guaishuxing& g = monster(c.row, engine::vec3(-6.0f, 0.0f, -2.0f));
+    guaishuxing& h = hero_at(engine::vec3(-6.0f + c.offset, 0.0f, -2.0f));
+    g.yidong_sudu = 0.0f;
+    float highest = 0.0f;
+    for (int f = 0; f < 90; ++f) {
+      frames(1);
+      highest = std::max({highest, at(g).y, at(h).y});
+    }
+    EXPECT_LT(highest, 0.3f) << "one of them went up onto the other";
+    EXPECT_GT(flat(at(g), at(h)), g.cap_fangxiang() + h.cap_fangxiang() - 0.2f) << "still inside each other";
+    clear({&g});
+  }
+}
+
 }  // namespace
