@@ -139,7 +139,7 @@ TEST_F(bodies_room, a_lunge_into_a_body_stops_at_it_and_lifts_no_one) {
 // Stopping at bodies must not cost the hit: a dash straight at the hero stops
 // at it and its blow lands.
 TEST_F(bodies_room, a_lunge_at_the_hero_stops_at_it_and_still_hits) {
-  for (int row : {charger, bone_king}) {
+  for (int row : {charger, bat, bone_king}) {
     SCOPED_TRACE("unit row " + std::to_string(row));
     guaishuxing& g = monster(row, engine::vec3(0.0f, 0.0f, -4.0f));
     frames(2);
