@@ -14,6 +14,7 @@
 #include "core/unit_rows.hpp"
 #include "engine/dungeon.hpp"
 #include "engine/indicators.hpp"
+#include "engine/navigation.hpp"
 #include "engine/widgets.hpp"
 #include "interface/jiemian_kongzhi.hpp"
 #include "interface/xin_guanka_xze.hpp"
@@ -508,9 +509,28 @@ void bot::steer(const engine::vec3& toward) {
     if (flat_distance(p, last_pos_) < 0.3f) {
       nudge_ = 40;
       ++nudges_;
+      // held up twice running (a row of rocks, say): a player would look for
+      // the way round, so walk the navigation's path for a few seconds
+      if (++stuck_in_a_row_ >= 2) round_frames_ = 180;
+    } else {
+      stuck_in_a_row_ = 0;
     }
     last_pos_ = p;
     last_move_check_ = w_.time_precise();
+  }
+  if (round_frames_ > 0) {
+    --round_frames_;
+    if (const engine::navigation* nav = w_.get_system<engine::navigation>()) {
+      const engine::nav_path path = nav->find_path(p, toward);
+      // the first corner of the path that is not where the hero stands
+      for (const engine::vec3& q : path.points) {
+        const engine::vec2 to(q.x - p.x, q.z - p.z);
+        if (glm::length(to) < 0.5f) continue;
+        nudge_ = 0;
+        d = glm::normalize(to);
+        break;
+      }
+    }
   }
   if (nudge_ > 0) {
     --nudge_;

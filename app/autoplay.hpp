@@ -127,6 +127,8 @@ private:
   double last_move_check_ = 0.0;
   int nudge_ = 0;
   int nudges_ = 0;  // how many times it was stuck: picks the way out
+  int stuck_in_a_row_ = 0;  // one-second checks in a row it barely moved
+  int round_frames_ = 0;    // frames left walking the navigation's way round
 };
 
 }  // namespace autoplay
