@@ -457,6 +457,12 @@ void physics::impl::sync_bodies(float dt) {
   }
 }
 
+// How upward a contact's normal is for a unit to stand on it: a floor, a
+// step, a slope no steeper than 60 degrees.
+constexpr btScalar kStandOn = 0.5f;
+// The tallest thing a unit walks up over, from its feet.
+constexpr btScalar kStepHeight = 0.6f;
+
 // Before the solver runs, every contact between two units is made level and
 // slippery. The solver pushed a unit out of another along their contact's
 // normal, upward as often as not when one walked, was knocked or ended a roll
@@ -472,7 +478,22 @@ void dynamics_world::solveConstraints(btContactSolverInfo& info) {
     const btRigidBody* b = btRigidBody::upcast(pm->getBody1());
     const bool unit_a = a && !a->isStaticOrKinematicObject() && a->getUserPointer();
     const bool unit_b = b && !b->isStaticOrKinematicObject() && b->getUserPointer();
-    if (!unit_a || !unit_b) continue;
+    if (unit_a != unit_b) {
+      // a wall holds no one up: a unit pushed into one by the player and a
+      // pet behind it went up the face on its friction. The face grips a unit
+      // no more, unless it is a step low enough to climb (a rock on the floor).
+      const btCollisionObject* unit = unit_a ? pm->getBody0() : pm->getBody1();
+      const btCollisionObject* other = unit_a ? pm->getBody1() : pm->getBody0();
+      btVector3 ulo, uhi, olo, ohi;
+      unit->getCollisionShape()->getAabb(unit->getWorldTransform(), ulo, uhi);
+      other->getCollisionShape()->getAabb(other->getWorldTransform(), olo, ohi);
+      if (ohi.y() - ulo.y() <= kStepHeight) continue;
+      for (int k = 0; k < pm->getNumContacts(); ++k)
+        if (std::abs(pm->getContactPoint(k).m_normalWorldOnB.y()) < kStandOn)
+          pm->getContactPoint(k).m_combinedFriction = 0.0f;
+      continue;
+    }
+    if (!unit_a) continue;
     btVector3 apart = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
     apart.setY(0.0f);
     // straight on top: any way off will do, the same one every run

@@ -227,8 +227,8 @@ public:
   // split and chained hits (guaishuxing_jinzhan.cpp, guaishuxing_jinzhan_sheji.cpp)
   engine::vec3 pounce{0.0f};           // fixed charge direction of a pounce or jump
   float chongfeng_jiasudu = 1.0f;      // charge-speed multiplier; 1 when no charge runs
-  engine::vec3 chongfeng_qidian{0.0f}; // where the running charge set off
-  float chongfeng_juli = 0.0f;         // how far along `pounce` it may carry the unit
+  engine::vec3 chongfeng_shangci{0.0f}; // where the running charge last saw the unit
+  float chongfeng_juli = 0.0f;          // how much further along `pounce` the charge may carry the unit
   engine::vec3 yuanshi_jiasudu{0.0f};  // velocity as the movement step last recorded it
   engine::state_ref xuanzhuan_zhuangtai;  // the spin clip state the spin last fired for
 

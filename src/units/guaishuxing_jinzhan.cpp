@@ -182,7 +182,7 @@ void guaishuxing::_Pounce_kaishi() {}
 // times past a target it started a pace or two from. With no target it may
 // go the far edge of the reach it pounces from.
 void guaishuxing::chongfeng_kaishi() {
-  chongfeng_qidian = object().position();
+  chongfeng_shangci = object().position();
   float gap = gongji_yuancheng_fanwei_max;
   if (const engine::collider* t = mubiao_tra.get()) {
     engine::vec3 d = t->bounds().center - ziji_zhongxin();

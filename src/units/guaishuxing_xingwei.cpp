@@ -477,10 +477,20 @@ void guaishuxing::yidong_zhuangtai() {
     if (agent && !agent->can_move)
       if (engine::rigid_body* body = rig.get()) {
         float speed = charge_speed(*this) * chongfeng_jiasudu;
-        // a charge that has come as far as it may stops there, to the step
-        if (glm::length(pounce) > 0.0f) {
-          const float left = chongfeng_juli - glm::dot(object().position() - chongfeng_qidian, pounce);
-          speed = std::min(speed, std::max(0.0f, left / engine::world::fixed_delta_time));
+        // a charge that has come as far as it may stops there, to the frame.
+        // What it has gone is summed frame by frame: a jump further than the
+        // charge could go in a frame is a unit put somewhere (a pet put back
+        // beside the hero mid-charge), not ground it covered, and measured
+        // from where it set off the pet ran on at full speed from there.
+        const float dt = world().delta_time();
+        if (glm::length(pounce) > 0.0f && dt > 0.0f) {
+          const engine::vec3 here = object().position();
+          engine::vec3 step = here - chongfeng_shangci;
+          step.y = 0.0f;
+          if (glm::length(step) <= 2.0f * speed * dt + 0.25f)
+            chongfeng_juli -= std::max(0.0f, glm::dot(step, pounce));
+          chongfeng_shangci = here;
+          speed = std::min(speed, std::max(0.0f, chongfeng_juli / dt));
         }
         const engine::vec3 v = pounce * speed;
         body->velocity = engine::vec3(v.x, falling(*body), v.z);

@@ -189,6 +189,31 @@ TEST_F(bodies_room, a_lunge_covers_the_gap_to_its_target_and_no_more) {
   }
 }
 
+// A unit put somewhere else mid-charge (a pet put back beside the hero when
+// its target went) has only the rest of its charge left: measured from where
+// it set off, the charger ran on at full speed from there.
+TEST_F(bodies_room, a_unit_put_back_mid_charge_goes_only_the_rest_of_it) {
+  guaishuxing& g = monster(charger, engine::vec3(-8.0f, 0.0f, -8.0f));
+  frames(2);
+  const float gap = 1.5f;
+  guaishuxing& h = hero_at(engine::vec3(-8.0f, 0.0f, -8.0f + gap + g.cap_fangxiang() + m().player->cap_fangxiang()));
+  bool put_back = false;
+  engine::vec3 back_at{0.0f};
+  float furthest = -100.0f;
+  ASSERT_TRUE(charge(g, &h, [&] {
+    if (!put_back && glm::length(g.pounce) > 0.5f) {
+      put_back = true;
+      back_at = at(g) - engine::vec3(0.0f, 0.0f, 5.0f);
+      g.rig->set_position(centre + back_at);
+    } else if (put_back) {
+      furthest = std::max(furthest, at(g).z - back_at.z);
+    }
+  })) << "no dash";
+  ASSERT_TRUE(put_back);
+  EXPECT_LT(furthest, gap + 0.1f) << "the charge ran on past its gap from where the unit was put";
+  clear({&g});
+}
+
 // A lunge that meets a wall at a slant slides along it, as far as the lunge
 // has left to go, and never through it.
 TEST_F(bodies_room, a_jump_at_a_slant_into_a_wall_slides_along_it) {
