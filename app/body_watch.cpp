@@ -1,6 +1,7 @@
 #include "body_watch.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/dungeon.hpp"
@@ -16,24 +17,25 @@ namespace {
 
 const char* side_name(int side) { return side == 0 ? "monster" : side == 1 ? "hero" : "pet"; }
 
-// The floor under a unit: the top of the room it stands in (rooms are laid
-// out with their floor at the room's own height, 0 between rooms), or of the
-// scenery it stands on (a rock is a step up, not a fall).
-float floor_under(const engine::dungeon_layout* layout, const guaishuxing& g) {
-  const engine::vec3 p = g.object().position();
-  float floor = 0.0f;
-  if (layout) {
-    const engine::dungeon_room* r = layout->room(layout->room_at(p));
-    const engine::game_object* inst = r ? r->instance.get() : nullptr;
-    if (inst) floor = inst->position().y;
-  }
+// The floor of the room a point stands in (rooms are laid out with their
+// floor at the room's own height), 0 between rooms.
+float room_floor(const engine::dungeon_layout* layout, const engine::vec3& p) {
+  if (!layout) return 0.0f;
+  const engine::dungeon_room* r = layout->room(layout->room_at(p));
+  const engine::game_object* inst = r ? r->instance.get() : nullptr;
+  return inst ? inst->position().y : 0.0f;
+}
+
+// The top of the scenery a unit stands on, if any (a rock is a step up, not
+// a fall): cast from a little above its feet, down past the floor.
+std::optional<float> scenery_under(const guaishuxing& g) {
   using J = jingtougenzong;
   constexpr std::uint32_t scenery = 1u << J::lay_int_default | 1u << J::lay_int_plan | 1u << J::lay_int_zhuangshi;
-  // from a little above the feet, down past the floor
   const auto hit = engine::physics::of(g.object().world())
-                       .ray_cast(p + engine::vec3(0.0f, 0.3f, 0.0f), engine::vec3(0.0f, -1.0f, 0.0f), 3.0f, scenery,
-                                 engine::query_triggers::ignore);
-  return hit ? std::max(floor, hit->point.y) : floor;
+                       .ray_cast(g.object().position() + engine::vec3(0.0f, 0.3f, 0.0f), engine::vec3(0.0f, -1.0f, 0.0f),
+                                 3.0f, scenery, engine::query_triggers::ignore);
+  if (!hit) return std::nullopt;
+  return hit->point.y;
 }
 
 }  // namespace
@@ -91,7 +93,11 @@ void body_watch::look(double now, const std::vector<guaishuxing*>& units, const 
       continue;
     }
     const engine::vec3 p = g->object().position();
-    const float up = p.y - floor_under(layout, *g);
+    const float floor = room_floor(layout, p);
+    float up = p.y - floor;
+    // only a unit up off its room's floor may be standing on scenery
+    if (up > off_floor_height)
+      if (const std::optional<float> top = scenery_under(*g)) up = p.y - std::max(floor, *top);
     if (up > off_floor_height) {
       if (t.up_since < 0.0) {
         t.up_since = now;

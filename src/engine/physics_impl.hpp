@@ -46,7 +46,7 @@ class dynamics_world : public btDiscreteDynamicsWorld {
 public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override;
-  // Units push each other level only: see level_unit_contacts.
+  // Makes contacts between units level and slippery, then solves.
   void solveConstraints(btContactSolverInfo& info) override;
 };
 

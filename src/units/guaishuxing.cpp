@@ -312,6 +312,11 @@ float guaishuxing::cap_fangxiang() const {
   return jingtougenzong::cap_fangxiang(c);
 }
 
+float guaishuxing::half_width_of(const engine::collider& c) {
+  if (const guaishuxing* u = c.object().get_component<guaishuxing>()) return u->cap_fangxiang();
+  return jingtougenzong::cap_fangxiang(dynamic_cast<const engine::capsule_collider*>(&c));
+}
+
 float guaishuxing::yidong_shuaxin() const { return std::max(0.2f, yidong_sudu_baifenbi); }
 
 // ---------------------------------------------------------------- paths and health

@@ -336,6 +336,8 @@ public:
   // Half-width: x half-extent of the body capsule's world bounds (z for a
   // capsule along z); 0 without a capsule.
   float cap_fangxiang() const;
+  // The half-width of what a collider belongs to: a unit's body, else the capsule's.
+  static float half_width_of(const engine::collider& c);
   float yidong_shuaxin() const;
   // Clip set-up: speed 1 everywhere, the attack and cast clips of monsters and pets 0.5.
   void donghua_chushihua();

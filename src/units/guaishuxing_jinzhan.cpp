@@ -187,10 +187,7 @@ void guaishuxing::chongfeng_kaishi() {
   if (const engine::collider* t = mubiao_tra.get()) {
     engine::vec3 d = t->bounds().center - ziji_zhongxin();
     d.y = 0.0f;
-    const guaishuxing* u = t->object().get_component<guaishuxing>();
-    const float e2 = u ? u->cap_fangxiang()
-                       : jingtougenzong::cap_fangxiang(dynamic_cast<const engine::capsule_collider*>(t));
-    gap = std::max(0.0f, glm::length(d) - cap_fangxiang() - e2);
+    gap = std::max(0.0f, glm::length(d) - cap_fangxiang() - half_width_of(*t));
   }
   chongfeng_juli = gap;
 }

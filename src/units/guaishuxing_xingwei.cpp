@@ -34,11 +34,6 @@ bool mutation_active(int id) {
   return level && std::find(level->ints_tubian.begin(), level->ints_tubian.end(), id) != level->ints_tubian.end();
 }
 
-float half_width_of(const engine::collider& c) {
-  if (const guaishuxing* u = c.object().get_component<guaishuxing>()) return u->cap_fangxiang();
-  return jingtougenzong::cap_fangxiang(dynamic_cast<const engine::capsule_collider*>(&c));
-}
-
 xuetiao_shuxing* bar(std::size_t i) {
   const jiemian_kongzhi* ui = jiemian_kongzhi::jing.get();
   return ui && i < ui->xuetiao.size() ? ui->xuetiao[i].get() : nullptr;
@@ -472,29 +467,30 @@ void guaishuxing::yidong_zhuangtai() {
       const engine::vec3& v = yuanshi_jiasudu;
       yidong_donghua(donghua_cli(v.x * v.x + v.z * v.z <= 1.0f ? 17 : 13), 0);
     }
+    const bool charging = agent && !agent->can_move;
+    engine::rigid_body* body = rig.get();
     // only a charge stops at the bodies in its way: a walk pushes through them
-    if (engine::rigid_body* body = rig.get()) body->stop_at_bodies = agent && !agent->can_move;
-    if (agent && !agent->can_move)
-      if (engine::rigid_body* body = rig.get()) {
-        float speed = charge_speed(*this) * chongfeng_jiasudu;
-        // a charge that has come as far as it may stops there, to the frame.
-        // What it has gone is summed frame by frame: a jump further than the
-        // charge could go in a frame is a unit put somewhere (a pet put back
-        // beside the hero mid-charge), not ground it covered, and measured
-        // from where it set off the pet ran on at full speed from there.
-        const float dt = world().delta_time();
-        if (glm::length(pounce) > 0.0f && dt > 0.0f) {
-          const engine::vec3 here = object().position();
-          engine::vec3 step = here - chongfeng_shangci;
-          step.y = 0.0f;
-          if (glm::length(step) <= 2.0f * speed * dt + 0.25f)
-            chongfeng_juli -= std::max(0.0f, glm::dot(step, pounce));
-          chongfeng_shangci = here;
-          speed = std::min(speed, std::max(0.0f, chongfeng_juli / dt));
-        }
-        const engine::vec3 v = pounce * speed;
-        body->velocity = engine::vec3(v.x, falling(*body), v.z);
+    if (body) body->stop_at_bodies = charging;
+    if (charging && body) {
+      float speed = charge_speed(*this) * chongfeng_jiasudu;
+      // a charge that has come as far as it may stops there, to the frame.
+      // What it has gone is summed frame by frame: a jump further than the
+      // charge could go in a frame is a unit put somewhere (a pet put back
+      // beside the hero mid-charge), not ground it covered, and measured
+      // from where it set off the pet ran on at full speed from there.
+      const float dt = world().delta_time();
+      if (glm::length(pounce) > 0.0f && dt > 0.0f) {
+        const engine::vec3 here = object().position();
+        engine::vec3 step = here - chongfeng_shangci;
+        step.y = 0.0f;
+        if (glm::length(step) <= 2.0f * speed * dt + 0.25f)
+          chongfeng_juli -= std::max(0.0f, glm::dot(step, pounce));
+        chongfeng_shangci = here;
+        speed = std::min(speed, std::max(0.0f, chongfeng_juli / dt));
       }
+      const engine::vec3 v = pounce * speed;
+      body->velocity = engine::vec3(v.x, falling(*body), v.z);
+    }
     // a shooter turns to its target about the vertical only: leaning down at a
     // shorter one tipped its body into the floor, which pushed it up off it
     if (busy && mubiao_tra && yuancheng_kaishi) face_flat(object(), mubiao_zhongxin());
